@@ -1,0 +1,123 @@
+#include "ProductConstants.h"
+
+#include "FontData.h"
+
+namespace ProductConstants
+{
+const juce::String productName{"Lumenite Comp"};
+const juce::String makerName{"Brevind"};
+const juce::String versionText{"1.7.13"};
+const juce::String productKey{"lumenite-comp1"};
+const juce::String presetFileExtension{"LumenitePreset"};
+const juce::String bankFileExtension{"kqb"};
+const juce::String factoryPresetSetName{"FactoryPreset_v1_5"};
+const juce::String userGuideFileName{"LumeniteComp_User_Guide_v1_7.pdf"};
+const juce::String userGuideFileNameJapanese{"LumeniteComp_User_Guide_Japanese_v1_7.pdf"};
+
+const juce::String productFolderPath{makerName + "/" + productName};
+const juce::String preferenceFolderPath{productFolderPath + "/Preference"};
+const juce::String userGuidePath{productFolderPath + "/Documentation/" + userGuideFileName};
+const juce::String userGuidePathJapanese{productFolderPath + "/Documentation/" + userGuideFileNameJapanese};
+const juce::String userPresetFolderPath{productFolderPath + "/Preset/UserPreset"};
+const juce::String factoryPresetFolderPath{productFolderPath + "/Preset/" + factoryPresetSetName};
+
+const std::array<NoLoadKey, numPresetLoadLocks> noLoadKeyTable{{
+    {"No_Th_Load", "Threshold"},
+    {"No_In_Load", "Input"},
+    {"No_Ou_Load", "Output"},
+    {"No_Mi_Load", "Master Mix"},
+    {"No_AF_Load", "Analog Flavor"},
+    {"No_SC_Load", "SC Filter"},
+    {"No_OV_Load", "OverSampling"},
+    {"8", "8"},
+    {"9", "9"},
+    {"10", "10"},
+    {"11", "11"},
+    {"12", "12"},
+    {"13", "13"},
+}};
+
+const juce::Colour presetNameTextColour{0xB8111111};
+const juce::Colour scrollbarThumbColour{0xFF555555};
+const juce::Colour listTextColour{0xFFB0B0B0};
+const juce::Colour accentColour{0xCC0ADFFF};
+const juce::Colour listRowColour{0x33444444};
+const juce::Colour listSelectedRowColour{0xB2444444};
+const juce::Colour listRowLineColour{0x66000000};
+const juce::Colour labelBackgroundColour{0xED0B1214};
+
+namespace
+{
+// Holds the five fonts. Created on first use and deleted when JUCE shuts down, so the
+// typefaces never outlive the font machinery (nothing is built during static init).
+class FontSet : private juce::DeletedAtShutdown
+{
+public:
+    FontSet()
+        : list (make (FontData::RobotoMono_700Bold_ttf, FontData::RobotoMono_700Bold_ttfSize))
+        , presetName (make (FontData::Baloo2_700Bold_ttf, FontData::Baloo2_700Bold_ttfSize))
+        , caption (make (FontData::Baloo2_600SemiBold_ttf, FontData::Baloo2_600SemiBold_ttfSize))
+        , readout (make (FontData::Nunito_700Bold_ttf, FontData::Nunito_700Bold_ttfSize))
+        , knob (make (FontData::Quicksand_700Bold_ttf, FontData::Quicksand_700Bold_ttfSize))
+    {
+    }
+
+    ~FontSet() override { clearSingletonInstance(); }
+
+    const juce::Font list, presetName, caption, readout, knob;
+
+    JUCE_DECLARE_SINGLETON (FontSet, false)
+
+private:
+    static juce::Font make (const char* data, int size)
+    {
+        if (auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size))
+            return juce::Font (typeface);
+        return juce::Font(); // data refused: default font, never a null typeface
+    }
+};
+
+JUCE_IMPLEMENT_SINGLETON (FontSet)
+} // namespace
+
+juce::Font listFont() { return FontSet::getInstance()->list; }
+juce::Font presetNameFont() { return FontSet::getInstance()->presetName; }
+juce::Font captionFont() { return FontSet::getInstance()->caption; }
+juce::Font readoutFont() { return FontSet::getInstance()->readout; }
+juce::Font knobFont() { return FontSet::getInstance()->knob; }
+
+namespace Ids
+{
+const juce::Identifier patchEditA{"Patch_Edit_A"};
+const juce::Identifier patchEditB{"Patch_Edit_B"};
+const juce::Identifier patchSelectFactoryA{"Undo_PatchSelect_Factory_A"};
+const juce::Identifier patchSelectFactoryB{"Undo_PatchSelect_Factory_B"};
+const juce::Identifier patchSelectUserA{"Undo_PatchSelect_User_A"};
+const juce::Identifier patchSelectUserB{"Undo_PatchSelect_User_B"};
+const juce::Identifier factoryOrUserA{"Undo_Factory_or_UserA"};
+const juce::Identifier factoryOrUserB{"Undo_Factory_or_UserB"};
+const juce::Identifier changeAB{"Undo_Change_AB"};
+const juce::Identifier patchNameFactoryA{"Undo_PatchName_Factory_A"};
+const juce::Identifier patchNameUserA{"Undo_PatchName_User_A"};
+const juce::Identifier patchNameFactoryB{"Undo_PatchName_Factory_B"};
+const juce::Identifier patchNameUserB{"Undo_PatchName_User_B"};
+} // namespace Ids
+
+const std::array<juce::Identifier, 13>& browserStateIds()
+{
+    static const std::array<juce::Identifier, 13> ids{Ids::patchEditA,
+                                                      Ids::patchEditB,
+                                                      Ids::patchSelectFactoryA,
+                                                      Ids::patchSelectFactoryB,
+                                                      Ids::patchSelectUserA,
+                                                      Ids::patchSelectUserB,
+                                                      Ids::factoryOrUserA,
+                                                      Ids::factoryOrUserB,
+                                                      Ids::changeAB,
+                                                      Ids::patchNameFactoryA,
+                                                      Ids::patchNameUserA,
+                                                      Ids::patchNameFactoryB,
+                                                      Ids::patchNameUserB};
+    return ids;
+}
+} // namespace ProductConstants

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+
+// Convolves the output with the impulse response of the chosen "Analog Flavor".
+class Analog_Flavor_Convolver
+{
+public:
+    void loadImpulseResponses (double sampleRate, int inputChannels, int outputChannels, int maximumBlockSize);
+    void prepareBlock();
+
+    std::atomic<int> requestedFlavour{0};
+    std::atomic<int> currentFlavour{0};
+    std::atomic<bool> reloadPending{false};
+    std::atomic<int> irLatency{0};
+};

@@ -5,7 +5,11 @@ Compressor_Core::Compressor_Core (int32_t pluginFormat)
 {
 }
 
+void Compressor_Core::reserve (int, int) {}
+
 void Compressor_Core::prepare (double, int32_t) {}
+
+void Compressor_Core::startRampsAtTargets() {}
 
 void Compressor_Core::setParameters (float,
                                      float,

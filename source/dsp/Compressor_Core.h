@@ -11,7 +11,9 @@ class Compressor_Core
 public:
     explicit Compressor_Core (int32_t pluginFormat);
 
+    void reserve (int maxChannels, int maxBlockSamples);
     void prepare (double sampleRate, int32_t numChannels);
+    void startRampsAtTargets();
     void setParameters (float threshold,
                         float ratio,
                         float attack,

@@ -5,4 +5,8 @@ void Latency_Delay::configure (double extraSamples, double seconds, int sampleRa
     delaySamples = (int) extraSamples + (int) (seconds * sampleRate);
 }
 
+void Latency_Delay::reserve (int, int, int) {}
+
+void Latency_Delay::push (const juce::AudioBuffer<double>&) {}
+
 void Latency_Delay::process (juce::AudioBuffer<double>&) {}

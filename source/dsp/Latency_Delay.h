@@ -6,8 +6,10 @@
 class Latency_Delay
 {
 public:
+    void reserve (int maxDelaySamples, int maxBlockSize, int maxChannels);
     void configure (double extraSamples, double seconds, int sampleRate, int blockSize, int channels);
     void process (juce::AudioBuffer<double>& buffer);
+    void push (const juce::AudioBuffer<double>& input);
 
     int getDelaySamples() const noexcept { return delaySamples; }
 

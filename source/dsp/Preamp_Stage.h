@@ -8,6 +8,7 @@
 class Preamp_Stage
 {
 public:
+    void reserve (int maxChannels, int maxBlockSamples);
     void prepare (double sampleRate, int32_t channelCount);
     void setType (int32_t type, double drive, double mix, double makeupGain, bool makeupEnabled);
     void process (juce::AudioBuffer<double>& buffer);

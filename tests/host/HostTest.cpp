@@ -2,6 +2,7 @@
 // them through the host interface only.
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
 
 #include <memory>
 
@@ -287,6 +288,39 @@ TEST_P (Host, LookaheadIsReportedAsLatency)
     p.processBlock (buffer, midi);
     juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
     EXPECT_EQ (p.getLatencySamples(), 240);
+    p.releaseResources();
+}
+
+TEST_P (Host, AutomatedLookaheadAndOversamplingChangeTheReportedLatency)
+{
+    auto& p = **plugin;
+    p.prepareToPlay (48000.0, 512);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), 512);
+
+    auto settle = [&]
+    {
+        // The change reaches the engine with the next block; the host learns of it by message.
+        buffer.clear();
+        p.processBlock (buffer, midi);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        return p.getLatencySamples();
+    };
+
+    juce::dsp::Oversampling<double> reference (
+        2, 1, juce::dsp::Oversampling<double>::filterHalfBandPolyphaseIIR, false, true);
+    reference.initProcessing (512);
+    const int oversamplingLatency = (int) std::lround (reference.getLatencyInSamples());
+
+    ASSERT_EQ (settle(), 0);
+    findParameter (p, "LookAhead Time")->setValueNotifyingHost (0.25f); // 5 ms
+    EXPECT_EQ (settle(), 240);
+    findParameter (p, "OverSampling")->setValueNotifyingHost (1.0f);
+    EXPECT_EQ (settle(), 240 + oversamplingLatency);
+    findParameter (p, "LookAhead Time")->setValueNotifyingHost (0.0f);
+    EXPECT_EQ (settle(), oversamplingLatency);
+    findParameter (p, "OverSampling")->setValueNotifyingHost (0.0f);
+    EXPECT_EQ (settle(), 0);
     p.releaseResources();
 }
 

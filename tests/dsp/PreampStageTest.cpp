@@ -396,6 +396,22 @@ TEST (PreampStage, NonFiniteInputEntersTheSaturatorsAsSilence)
     }
 }
 
+TEST (PreampStage, NonFiniteSaturatorOutputLeavesTheDryContributionAlone)
+{
+    // A saturator state forced to infinity yields an infinite wet sample, which is dropped before the mix.
+    Preamp_Stage stage;
+    stage.prepare (rate, 1);
+    configure (stage, classAHot, 0.5);
+    settle (stage);
+    stage.classAHot.previousOutput[0] = std::numeric_limits<double>::infinity();
+    juce::AudioBuffer<double> b (1, 4);
+    for (int i = 0; i < 4; ++i)
+        b.setSample (0, i, -0.25);
+    stage.process (b);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ (b.getSample (0, i), -0.25 * (1.0 - 0.5 * 0.9)) << i;
+}
+
 TEST (PreampStage, HarmonicSignaturePerSpice)
 {
     // A 1 kHz sine of amplitude 0.5 through the stage at full mix, measured after a second of settling:

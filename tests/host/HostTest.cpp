@@ -324,6 +324,81 @@ TEST_P (Host, AutomatedLookaheadAndOversamplingChangeTheReportedLatency)
     p.releaseResources();
 }
 
+namespace
+{
+// Level of the k-th harmonic of f0 in a signal, by a Goertzel filter.
+double harmonicLevel (const std::vector<float>& x, double f0, int k, double sampleRate)
+{
+    const double w = 2.0 * juce::MathConstants<double>::pi * f0 * k / sampleRate;
+    double s1 = 0.0, s2 = 0.0;
+    for (auto v : x)
+    {
+        const double s = v + 2.0 * std::cos (w) * s1 - s2;
+        s2 = s1;
+        s1 = s;
+    }
+    return std::sqrt (s1 * s1 + s2 * s2 - 2.0 * std::cos (w) * s1 * s2) / (double) x.size();
+}
+} // namespace
+
+TEST_P (Host, EveryPreampSpiceColoursASine)
+{
+    auto& p = **plugin;
+    p.prepareToPlay (48000.0, 480);
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), 480);
+
+    // Harmonics 2 to 5 of a 1 kHz sine relative to its fundamental, after settling.
+    auto spectrum = [&]
+    {
+        std::vector<float> out;
+        for (int block = 0; block < 40; ++block)
+        {
+            buffer.clear();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 480; ++i)
+                    buffer.setSample (
+                        ch,
+                        i,
+                        0.25f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * (block * 480 + i) / 48.0));
+            p.processBlock (buffer, midi);
+            if (block >= 20)
+                out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + 480);
+        }
+        std::vector<double> h;
+        const double fundamental = harmonicLevel (out, 1000.0, 1, 48000.0);
+        for (int k = 2; k <= 5; ++k)
+            h.push_back (harmonicLevel (out, 1000.0, k, 48000.0) / fundamental);
+        return h;
+    };
+
+    const auto clean = spectrum();
+    for (auto level : clean)
+        EXPECT_LT (level, 1.0e-4);
+
+    findParameter (p, "Preamp Mix")->setValueNotifyingHost (1.0f);
+    auto* spice = findParameter (p, "Preamp Spice");
+    std::vector<std::vector<double>> coloured;
+    for (int choice = 0; choice < 6; ++choice)
+    {
+        spice->setValueNotifyingHost ((float) choice / 5.0f);
+        const auto h = spectrum();
+        double total = 0.0;
+        for (auto level : h)
+            total += level;
+        EXPECT_GT (total, 1.0e-3) << spice->getCurrentValueAsText();
+        for (const auto& other : coloured)
+        {
+            double difference = 0.0;
+            for (size_t k = 0; k < h.size(); ++k)
+                difference += std::abs (h[k] - other[k]);
+            EXPECT_GT (difference, 1.0e-4) << spice->getCurrentValueAsText() << " sounds like an earlier choice";
+        }
+        coloured.push_back (h);
+    }
+    p.releaseResources();
+}
+
 TEST_P (Host, StateRoundTrips)
 {
     auto& p = **plugin;

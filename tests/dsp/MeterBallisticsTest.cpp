@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
 
 namespace
 {
@@ -248,4 +249,34 @@ TEST (MeterBallistics, GainsAndPrepare)
     EXPECT_EQ (smoothed.getMinGain(), 1.0);
     smoothed.gainLeft.store (0.4);
     EXPECT_NEAR (smoothed.getMinGain(), 1.0 - 0.6 / 30.0, 1.0e-6);
+}
+
+TEST (MeterBallistics, AudioAndMessageThreadsShareOnlyAtomics)
+{
+    // Meant for the sanitizer build: the audio thread feeds blocks and gains while the message
+    // thread reads; every read-out stays within the range of what was fed.
+    Meter_Ballistics meter (30.0f, 0.0f, 1.0f);
+    meter.prepare (rate, true, 0.001, 0.2, 0.05);
+
+    std::atomic<bool> done{false};
+    std::thread audio (
+        [&]
+        {
+            for (int block = 0; block < 20000; ++block)
+            {
+                const double level = (block % 7) / 7.0;
+                meter.process (level, 1.0 - level, 64);
+                meter.gainLeft.store (0.5 + level * 0.5, std::memory_order_relaxed);
+                meter.gainRight.store (1.0 - level * 0.5, std::memory_order_relaxed);
+            }
+            done.store (true);
+        });
+
+    bool inRange = true;
+    while (!done.load())
+        for (double value : {meter.getLeftLevel(), meter.getRightLevel(), meter.getMaxLevel(), meter.getMinGain()})
+            inRange = inRange && value >= 0.0 && value <= 1.0;
+    audio.join();
+
+    EXPECT_TRUE (inRange);
 }

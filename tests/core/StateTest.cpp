@@ -466,3 +466,50 @@ TEST (State, StoreParametersReplacesAttributesAndCopiesTheActiveSlot)
     p.swapAB();
     EXPECT_EQ (normalisedValues (p), slotA);
 }
+
+TEST (State, RandomlyDamagedChunksLeaveSaneValues)
+{
+    KQ_Plugin_Template reference;
+    automateAllParameters (reference);
+    const auto good = save (reference);
+    const juce::StringArray tokens{"nan", "inf", "-inf", "1e999", "1e38", "-", "\"", "<a>", "/>", "</PARAM>", "value"};
+
+    juce::Random rng (20261214);
+    KQ_Plugin_Template p;
+    int restoredCount = 0;
+    for (int n = 0; n < 400; ++n)
+    {
+        juce::MemoryBlock chunk (good);
+        for (int e = 1 + rng.nextInt (6); --e >= 0;)
+        {
+            const auto pos = (size_t) rng.nextInt ((int) chunk.getSize());
+            if (rng.nextBool())
+                chunk[pos] = (char) rng.nextInt (256);
+            else
+            {
+                const auto token = tokens[rng.nextInt (tokens.size())];
+                chunk.insert (token.toRawUTF8(), token.getNumBytesAsUTF8(), pos);
+            }
+        }
+        if (rng.nextInt (4) == 0)
+            chunk.setSize ((size_t) rng.nextInt ((int) chunk.getSize()));
+
+        p.stateRestored = false;
+        p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+        restoredCount += p.stateRestored.load() ? 1 : 0;
+
+        SCOPED_TRACE (n);
+        for (const auto& [id, value] : normalisedValues (p))
+            ASSERT_TRUE (value >= 0.0f && value <= 1.0f) << id;
+        for (const auto v : {p.parameterCache.threshold.load(),
+                             p.parameterCache.ratio.load(),
+                             p.parameterCache.release.load(),
+                             p.parameterCache.lookaheadSeconds.load(),
+                             p.inputGainTarget.load(),
+                             p.outputGainTarget.load()})
+            ASSERT_TRUE (std::isfinite (v));
+        for (const auto& id : ProductConstants::browserStateIds())
+            ASSERT_TRUE (p.apvts.state.hasProperty (id)) << id.toString();
+    }
+    EXPECT_GT (restoredCount, 40); // enough damaged chunks still restore to exercise the value checks
+}

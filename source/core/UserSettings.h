@@ -34,7 +34,7 @@ public:
 
     static Values get();
     static void set (const Values& values);
-    // Read-modify-write in one step under the lock.
+    // Read-modify-write in one step under the lock; the change must not call UserOptions itself.
     static void update (const std::function<void (Values&)>& change);
 };
 

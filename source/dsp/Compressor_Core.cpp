@@ -409,10 +409,10 @@ void Compressor_Core::analyseCrest (const double* x, int n)
     double attackSum = 0.0, releaseSum = 0.0;
     for (int i = 0; i < n; ++i)
     {
+        // Squares are limited to 1e8 (+80 dBFS): an absurd burst would otherwise hold both states, and the
+        // crest near 1, for tens of seconds.
         const double s = finiteOrZero (x[i]);
-        double e = s * s;
-        if (!std::isfinite (e))
-            e = 0.0;
+        const double e = std::min (s * s, 1e8);
 
         c.peakState = std::max (c.peakState * c.smoothing + e * c.oneMinusSmoothing, e);
         c.meanSquareState = c.meanSquareState * c.smoothing + e * c.oneMinusSmoothing;

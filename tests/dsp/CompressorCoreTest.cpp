@@ -534,18 +534,42 @@ TEST (CompressorCore, GluePathFeedsTheMeters)
     EXPECT_NEAR (published, -7.5, 0.3);
     EXPECT_LT (gainDb (out, in, 0) - glueMakeup, -14.0);
 
+    // The editor closes, the signal gets louder: VST3 keeps the last reading, AAX keeps metering.
     for (const int32_t format : {3, 1})
     {
-        auto engine = makeEngine (s, 2, fs, format, false);
+        auto engine = makeEngine (s, 2, fs, format, true);
         auto first = in;
         run (*engine, first);
+        const double before = engine->publishedGainLeft.load();
+        engine->meteringActive = false;
         auto louder = sine (2, 48000, 101.0, 1.0);
         run (*engine, louder);
         if (format == 1)
+        {
             EXPECT_NEAR (toDb (engine->publishedGainLeft.load()), -15.0, 0.3);
+        }
         else
-            EXPECT_EQ (engine->publishedGainLeft.load(), 0.01); // never written: the construction value, limited
+        {
+            EXPECT_EQ (engine->publishedGainLeft.load(), before);
+        }
     }
+}
+
+// Punch and Groove add nothing at Threshold +2 dB, whatever their detectors do.
+TEST (CompressorCore, PunchAndGrooveVanishAtTopThreshold)
+{
+    Settings s;
+    s.threshold = 2.0f;
+    const auto in = sine (2, 9600, 200.0, 1.5);
+    auto plain = in;
+    run (*makeEngine (s), plain);
+
+    s.punch = 100.0f;
+    s.groove = 100.0f;
+    auto shaped = in;
+    run (*makeEngine (s), shaped);
+    for (int i = 0; i < 9600; i += 7)
+        ASSERT_EQ (shaped.getSample (0, i), plain.getSample (0, i));
 }
 
 // The glue EQ keeps its frequency in Hz when the working rate changes.

@@ -737,8 +737,16 @@ TEST (CompressorCore, BadInputBlockDoesNotStick)
         {"mid/side, imager, auto gain", [] (Settings& s) { s.msMode = true, s.imager = 80, s.autoGain = true; }},
         // The crest analysis smooths over 0.2 s and needs a few seconds to forget an +80 dBFS burst.
         {"auto times", [] (Settings& s) { s.autoAttack = true, s.autoRelease = true; }, true, 6},
-        {"punch, groove", [] (Settings& s) { s.punch = 50, s.groove = 50; }, false},
+        // The groove follower (100 ms release) needs a few seconds to forget a burst held at +200 dBFS.
+        {"punch, groove", [] (Settings& s) { s.punch = 50, s.groove = 50; }, false, 4},
         {"external sidechain, feed-back", [] (Settings& s) { s.externalSidechain = true, s.feedBack = 1; }},
+        // The other models, checked against their clean run; their followers take a few seconds to forget a
+        // burst that their input guard holds at +200 dBFS.
+        {"60s FET, glue", [] (Settings& s) { s.compMode = 1, s.glueMix = 50; }, false, 4},
+        {"Luxe VCA, RMS", [] (Settings& s) { s.compMode = 2, s.peakRms = 40; }, false, 4},
+        {"Studio Master, glue", [] (Settings& s) { s.compMode = 3, s.glueMix = 50; }, false, 4},
+        {"OPTO, unlinked", [] (Settings& s) { s.compMode = 4, s.stereoLink = false; }, false, 4},
+        {"TUBE, feed-back", [] (Settings& s) { s.compMode = 5, s.feedBack = 1; }, false, 4},
     };
 
     const int badStart = 24064, badLength = 256, tail = 12000;

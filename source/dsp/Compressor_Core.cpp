@@ -52,6 +52,10 @@ Compressor_Core::Compressor_Core (int32_t format)
 }
 
 //==============================================================================
+void Compressor_Core::reserve (int, int) {}
+
+void Compressor_Core::startRampsAtTargets() { glueMakeupCurrent = glueMakeupGain; }
+
 void Compressor_Core::prepare (double sampleRate, int32_t channels)
 {
     const double fs = sampleRate > 0.0 ? sampleRate : 48000.0;

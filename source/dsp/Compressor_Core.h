@@ -26,8 +26,14 @@ class Compressor_Core
 public:
     explicit Compressor_Core (int32_t pluginFormat);
 
+    // The engine works in place on the buffers it is given and keeps no block storage: nothing to reserve.
+    void reserve (int maxChannels, int maxBlockSamples);
+
     // sampleRate is the working rate (host rate, or twice it with oversampling); numChannels is 1 or 2.
     void prepare (double sampleRate, int32_t numChannels);
+
+    // Starts the glue make-up ramp at its target (no ramp in the first block after prepareToPlay).
+    void startRampsAtTargets();
 
     void setParameters (float threshold,
                         float ratio,

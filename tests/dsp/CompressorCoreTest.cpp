@@ -67,7 +67,7 @@ makeEngine (const Settings& s, int channels = 2, double rate = fs, int32_t forma
     e->msGains.sideOutGain = 0.3125;
     e->prepare (rate, channels);
     apply (*e, s);
-    e->glueMakeupCurrent = e->glueMakeupGain;
+    e->startRampsAtTargets();
     e->meteringActive = metering;
     return e;
 }

@@ -572,20 +572,31 @@ TEST (CompressorCore, PunchAndGrooveVanishAtTopThreshold)
         ASSERT_EQ (shaped.getSample (0, i), plain.getSample (0, i));
 }
 
-// The glue EQ keeps its frequency in Hz when the working rate changes.
-TEST (CompressorCore, PrepareRedesignsGlueEqForTheNewRate)
+// A new working rate (oversampling switched, no parameter push) keeps detector times in ms and filter
+// frequencies in Hz.
+TEST (CompressorCore, PrepareForANewRateKeepsTimesAndFrequencies)
 {
     Settings s;
     s.glueMagic = 0;
     s.glueMix = 100.0f;
+    s.scFilter = 120;
     auto e = makeEngine (s);
     e->prepare (96000.0, 2);
-    EXPECT_DOUBLE_EQ (e->glueEqFrequency, 2756.0 / 96000.0);
 
-    Biquad_Filter reference;
-    reference.setup (Biquad_Filter::LowShelf, 2756.0 / 96000.0, 7.15, 14.0);
-    EXPECT_DOUBLE_EQ (e->glueEqLeft.b0, reference.b0);
-    EXPECT_DOUBLE_EQ (e->glueEqRight.a1, reference.a1);
+    Modern_Detector detector;
+    detector.prepare (96000.0);
+    detector.setParameters (0.0, 4.0, 10.0, 30.0, 25.0, 0.0);
+    EXPECT_EQ (e->mainDetectors.modern->left->attackCoef, detector.left->attackCoef);
+    EXPECT_EQ (e->glueDetectors.modern->right->releaseCoef, detector.right->releaseCoef);
+
+    EXPECT_DOUBLE_EQ (e->glueEqFrequency, 2756.0 / 96000.0);
+    Biquad_Filter glue, highPass;
+    glue.setup (Biquad_Filter::LowShelf, 2756.0 / 96000.0, 7.15, 14.0);
+    highPass.setup (Biquad_Filter::HighPass, 120.0 / 96000.0, 1.0, 0.0);
+    EXPECT_DOUBLE_EQ (e->glueEqLeft.b0, glue.b0);
+    EXPECT_DOUBLE_EQ (e->glueEqRight.a1, glue.a1);
+    EXPECT_DOUBLE_EQ (e->sidechainHighPassLeft.b0, highPass.b0);
+    EXPECT_DOUBLE_EQ (e->sidechainHighPassRight.a2, highPass.a2);
 }
 
 //==============================================================================

@@ -77,8 +77,26 @@ KQ_Plugin_Template::~KQ_Plugin_Template()
 
 void KQ_Plugin_Template::configureCompressorEngine()
 {
-    compressor->feedbackOutputWeight = 0.5;
-    compressor->feedbackInputWeight = 0.5;
+    auto& engine = *compressor;
+
+    // The glue pairs of "60s FET", "Studio Master" and "OPTO" read their gains from the gain table.
+    engine.mainDetectors.fet->setUseGainTable (false);
+    engine.glueDetectors.fet->setUseGainTable (true);
+    engine.mainDetectors.master->setUseGainTable (false);
+    engine.glueDetectors.master->setUseGainTable (true);
+    engine.mainDetectors.opto->setUseGainTable (false);
+    engine.glueDetectors.opto->setUseGainTable (true);
+    engine.grooveDetector->setUseGainTable (false);
+
+    engine.feedbackOutputWeight = 0.5;
+    engine.feedbackInputWeight = 0.5;
+    engine.mainDetectors.modern->configureDetection (1.0, 60.0);
+
+    // The side signal is raised by 3.2 before compression and lowered by 0.3125 after it (3.2 x 0.3125 = 1).
+    engine.msGains.sideInGain = 3.2;
+    engine.msGains.midInGain = 1.0;
+    engine.msGains.sideOutGain = 0.3125;
+    engine.msGains.midOutGain = 1.0;
 }
 
 //==============================================================================

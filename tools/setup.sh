@@ -8,8 +8,8 @@ cd "$here"
 sudo_cmd=()
 [[ $(id -u) -ne 0 ]] && sudo_cmd=(sudo)
 
-"${sudo_cmd[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends \
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends \
     build-essential cmake ninja-build ccache pkg-config git ca-certificates \
     googletest libgtest-dev juce-modules-source fst-dev libasound2-dev libcurl4-openssl-dev \
     libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev \
@@ -18,7 +18,7 @@ DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-
 
 # npm fetches the fonts; use the machine's own Node.js when it has one.
 if ! command -v npm >/dev/null 2>&1; then
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y --no-install-recommends nodejs npm
+    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends nodejs npm
 fi
 ./tools/fetch-fonts.sh
 

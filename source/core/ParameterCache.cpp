@@ -13,22 +13,26 @@ constexpr auto relaxed = std::memory_order_relaxed;
 
 double dbToGain (double db) { return db > -100.0 ? std::pow (10.0, db * 0.05) : 0.0; }
 
-// The 26 parameters with a tree listener, in registration order.
-const juce::StringArray& listenedIds()
-{
-    using namespace ParamIds;
-    static const juce::StringArray ids{compMode, preampSpice, glueMagic,  input,       scFilter,  threshold, ratio,
-                                       attack,   release,     autoAttack, autoRelease, punch,     groove,    imager,
-                                       output,   preampMix,   glueMix,    masterMix,   knee,      peakRms,   range,
-                                       noise,    autoGain,    feedBack,   msMode,      stereoLink};
-    return ids;
-}
 } // namespace
 
+// Every parameter is listened to, so host automation reaches the engines with no editor open.
 void KQ_Plugin_Template::addParameterListeners()
 {
-    for (const auto& id : listenedIds())
+    for (const auto& id : ParamIds::all())
         apvts.addParameterListener (id, this);
+}
+
+float KQ_Plugin_Template::rawValue (const char* id) const
+{
+    return rawParameters[(size_t) ParamIds::all().indexOf (id)]->load (relaxed);
+}
+
+void KQ_Plugin_Template::setLookahead (double seconds)
+{
+    // The time is published before its flag, so the audio thread never configures an old time.
+    if (parameterCache.lookaheadSeconds.exchange (seconds, std::memory_order_acq_rel) != seconds)
+        lookaheadChanged.store (true, std::memory_order_release);
+    updateLatency();
 }
 
 void KQ_Plugin_Template::storeInputGain (double db)
@@ -172,6 +176,33 @@ void KQ_Plugin_Template::parameterChanged (const juce::String& id, float newValu
     {
         setMsMode (flag);
     }
+    else if (id == analogFlavor)
+    {
+        setAnalogFlavor ((int) v);
+    }
+    else if (id == extSideChain)
+    {
+        c.extSideChain.store ((int) v, relaxed);
+        updateCompressorParameters();
+    }
+    else if (id == scListen)
+    {
+        c.scListen.store (flag, relaxed);
+        updateCompressorParameters();
+    }
+    else if (id == lookaheadTime)
+    {
+        setLookahead (v * 0.001);
+    }
+    else if (id == overSampling)
+    {
+        setOversampling (flag);
+    }
+    else if (id == bypass)
+    {
+        c.bypass.store (flag, relaxed);
+        updateCompressorParameters();
+    }
     else if (id == stereoLink)
     {
         c.stereoLink.store (flag || mainInputChannels() == 1, relaxed);
@@ -183,7 +214,7 @@ void KQ_Plugin_Template::pushAllParameters()
 {
     using namespace ParamIds;
     auto& c = parameterCache;
-    auto value = [this] (const char* id) { return (double) apvts.getRawParameterValue (id)->load(); };
+    auto value = [this] (const char* id) { return (double) rawValue (id); };
     auto flag = [&] (const char* id) { return value (id) != 0.0; };
 
     c.compMode.store ((int) value (compMode), relaxed);
@@ -210,9 +241,7 @@ void KQ_Plugin_Template::pushAllParameters()
     updatePreamp (c.preampSpice.load (relaxed));
     c.glueMix.store (value (glueMix), relaxed);
     c.masterMix.store (value (masterMix) * 0.01, relaxed);
-    c.lookaheadSeconds.store (value (lookaheadTime) * 0.001, std::memory_order_release);
-    lookaheadChanged.store (true, std::memory_order_release);
-    updateLatency();
+    setLookahead (value (lookaheadTime) * 0.001);
     c.knee.store (value (knee), relaxed);
     kneeCurveDirty = true;
     c.peakRms.store (value (peakRms), relaxed);

@@ -32,6 +32,9 @@ KQ_Plugin_Template::KQ_Plugin_Template()
     : juce::AudioProcessor (makeBusesProperties())
     , apvts (*this, &undoManager, "Lumenite_Param", getParameterLayout())
 {
+    for (size_t i = 0; i < rawParameters.size(); ++i)
+        rawParameters[i] = apvts.getRawParameterValue (ParamIds::all()[(int) i]);
+
     pluginFormat = formatCodeFor (juce::PluginHostType::jucePlugInClientCurrentWrapperType);
 
     setInitialBrowserState();
@@ -74,8 +77,26 @@ KQ_Plugin_Template::~KQ_Plugin_Template()
 
 void KQ_Plugin_Template::configureCompressorEngine()
 {
-    compressor->feedbackOutputWeight = 0.5;
-    compressor->feedbackInputWeight = 0.5;
+    auto& engine = *compressor;
+
+    // The glue pairs of "60s FET", "Studio Master" and "OPTO" read their gains from the gain table.
+    engine.mainDetectors.fet->setUseGainTable (false);
+    engine.glueDetectors.fet->setUseGainTable (true);
+    engine.mainDetectors.master->setUseGainTable (false);
+    engine.glueDetectors.master->setUseGainTable (true);
+    engine.mainDetectors.opto->setUseGainTable (false);
+    engine.glueDetectors.opto->setUseGainTable (true);
+    engine.grooveDetector->setUseGainTable (false);
+
+    engine.feedbackOutputWeight = 0.5;
+    engine.feedbackInputWeight = 0.5;
+    engine.mainDetectors.modern->configureDetection (1.0, 60.0);
+
+    // The side signal is raised by 3.2 before compression and lowered by 0.3125 after it (3.2 x 0.3125 = 1).
+    engine.msGains.sideInGain = 3.2;
+    engine.msGains.midInGain = 1.0;
+    engine.msGains.sideOutGain = 0.3125;
+    engine.msGains.midOutGain = 1.0;
 }
 
 //==============================================================================
@@ -138,6 +159,8 @@ void KQ_Plugin_Template::prepareToPlay (double sampleRate, int maximumExpectedSa
     meterBallistics[6]->prepare (fs, false, 0.001, 0.2, 0.05);
     meterBallistics[7]->prepare (fs, false, 0.001, 0.2, 0.05);
 
+    // Both oversamplers are initialised once for the largest block; switching oversampling
+    // later only resets them.
     mainOversampler->reset();
     sidechainOversampler->reset();
     mainOversampler->initProcessing ((size_t) maxBlock);
@@ -145,11 +168,24 @@ void KQ_Plugin_Template::prepareToPlay (double sampleRate, int maximumExpectedSa
 
     flavourConvolver->loadImpulseResponses (fs, channels, getTotalNumOutputChannels(), maxBlock);
     noisePlayer->load (fs, channels);
-    lookaheadDelay->configure (0.0, parameterCache.lookaheadSeconds.load(), (int) fs, maxBlock, channels);
 
-    // Buffers of the block routine, sized once here so no block allocates.
-    const auto totalChannels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels(), 2);
-    workBuffer.setSize (totalChannels, maxBlock, false, true, false);
+    // Every buffer and delay line is sized here for the largest case (20 ms lookahead, the
+    // longest flavour latency, the oversampler's latency, the largest block doubled for
+    // oversampling), so no later request allocates on the audio thread.
+    const auto maxChannels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels(), 2);
+    const int maxDelay = (int) std::ceil (maxLookaheadSeconds * fs) + Analog_Flavor_Convolver::maxLatencySamples +
+                         (int) std::ceil (mainOversampler->getLatencyInSamples()) + 1;
+    lookaheadDelay->reserve (maxDelay, maxBlock, 2);
+    bypassDelay->reserve (maxDelay, maxBlock, 2);
+    lookaheadDelay->configure (0.0, parameterCache.lookaheadSeconds.load(), (int) fs, maxBlock, channels);
+    lookaheadChanged = false;
+
+    workBuffer.setSize (maxChannels, maxBlock, false, true, false);
+    sidechainCopy.setSize (2, 2 * maxBlock, false, true, false);
+    mixDryBuffer.setSize (2, 2 * maxBlock, false, true, false);
+    flavourBuffer.setSize (2, maxBlock, false, true, false);
+    preamp->reserve (2, 2 * maxBlock);
+    compressor->reserve (2, 2 * maxBlock);
 
     flavourConvolver->currentFlavour.store (parameterCache.analogFlavor.load());
     flavourConvolver->reloadPending.store (true);
@@ -163,41 +199,90 @@ void KQ_Plugin_Template::prepareToPlay (double sampleRate, int maximumExpectedSa
     inputGainCurrent = inputGainTarget.load();
     outputGainCurrent = outputGainTarget.load();
     masterMixCurrent = parameterCache.masterMix.load();
+    preamp->driveCurrent = preamp->drive;
+    preamp->wetGainCurrent = preamp->mix;
+    preamp->dryGainCurrent = preamp->mix;
+    compressor->startRampsAtTargets();
     panelRefreshPending = true;
 }
 
 //==============================================================================
-void KQ_Plugin_Template::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&) { processDsp (buffer); }
+namespace
+{
+// A view of samples [start, start + length) of every channel of a buffer.
+template <typename Sample>
+juce::AudioBuffer<Sample> chunkOf (juce::AudioBuffer<Sample>& buffer, int start, int length, Sample** pointers)
+{
+    const int channels = juce::jmin (buffer.getNumChannels(), 32);
+    for (int ch = 0; ch < channels; ++ch)
+        pointers[ch] = buffer.getWritePointer (ch, start);
+    return juce::AudioBuffer<Sample> (pointers, channels, length);
+}
+} // namespace
+
+void KQ_Plugin_Template::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+{
+    const int numSamples = buffer.getNumSamples();
+    const int chunkSize = juce::jmax (1, preparedBlockSize);
+    if (numSamples <= chunkSize)
+    {
+        processDsp (buffer);
+        return;
+    }
+
+    // Hosts may send longer blocks than announced: process them in prepared-size chunks.
+    double* pointers[32];
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        auto chunk = chunkOf (buffer, start, juce::jmin (chunkSize, numSamples - start), pointers);
+        processDsp (chunk);
+    }
+}
+
+template <typename Sample>
+void KQ_Plugin_Template::copyIntoWorkBuffer (const juce::AudioBuffer<Sample>& source,
+                                             int start,
+                                             int channels,
+                                             int length)
+{
+    workBuffer.setSize (workBuffer.getNumChannels(), length, true, false, true);
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const auto* src = source.getReadPointer (ch, start);
+        auto* dst = workBuffer.getWritePointer (ch);
+        for (int i = 0; i < length; ++i)
+            dst[i] = (double) src[i];
+    }
+}
+
+template <typename Sample>
+void KQ_Plugin_Template::copyFromWorkBuffer (juce::AudioBuffer<Sample>& destination,
+                                             int start,
+                                             int channels,
+                                             int length) const
+{
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        const auto* src = workBuffer.getReadPointer (ch);
+        auto* dst = destination.getWritePointer (ch, start);
+        for (int i = 0; i < length; ++i)
+            dst[i] = (Sample) src[i];
+    }
+}
 
 void KQ_Plugin_Template::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const auto numChannels = buffer.getNumChannels();
-    const auto numSamples = buffer.getNumSamples();
-    const auto chunkSize = juce::jmax (1, preparedBlockSize);
+    const int numChannels = juce::jmin (buffer.getNumChannels(), workBuffer.getNumChannels());
+    const int numSamples = buffer.getNumSamples();
+    const int chunkSize = juce::jmax (1, preparedBlockSize);
 
-    // Hosts may send longer blocks than announced: process them in prepared-size chunks.
     for (int start = 0; start < numSamples; start += chunkSize)
     {
-        const auto n = juce::jmin (chunkSize, numSamples - start);
-        workBuffer.setSize (juce::jmax (numChannels, workBuffer.getNumChannels()), n, true, false, true);
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const auto* src = buffer.getReadPointer (ch, start);
-            auto* dst = workBuffer.getWritePointer (ch);
-            for (int i = 0; i < n; ++i)
-                dst[i] = (double) src[i];
-        }
-
+        const int n = juce::jmin (chunkSize, numSamples - start);
+        copyIntoWorkBuffer (buffer, start, numChannels, n);
         juce::AudioBuffer<double> view (workBuffer.getArrayOfWritePointers(), numChannels, n);
         processDsp (view);
-
-        for (int ch = 0; ch < numChannels; ++ch)
-        {
-            const auto* src = workBuffer.getReadPointer (ch);
-            auto* dst = buffer.getWritePointer (ch, start);
-            for (int i = 0; i < n; ++i)
-                dst[i] = (float) src[i];
-        }
+        copyFromWorkBuffer (buffer, start, numChannels, n);
     }
 }
 
@@ -220,42 +305,29 @@ void KQ_Plugin_Template::processBypassed (juce::AudioBuffer<Sample>& buffer)
     if (editorShowing.load (std::memory_order_relaxed) == 1)
     {
         const double silence = 0.0;
-        for (int i : {0, 2, 4, 6})
-            meterBallistics[(size_t) i]->process (silence, silence, n);
+        for (size_t i : {0u, 2u, 4u, 6u})
+            meterBallistics[i]->process (silence, silence, n);
         meterBallistics[7]->gainLeft.store (1.0, std::memory_order_relaxed);
         meterBallistics[7]->gainRight.store (1.0, std::memory_order_relaxed);
-        for (int i : {1, 3, 5, 7})
-            meterBallistics[(size_t) i]->process (silence, silence, n);
+        for (size_t i : {1u, 3u, 5u, 7u})
+            meterBallistics[i]->process (silence, silence, n);
     }
 
     // Delay the main bus by the active path's latency and write it back into the main-bus
-    // channels of the host buffer; any sidechain channels are left alone.
+    // channels of the host buffer; any sidechain channels are left alone. The lookahead
+    // line keeps receiving the input so that leaving the bypass replays no stale audio.
     auto mainBus = getBusBuffer (buffer, true, 0);
-    const int channels = mainBus.getNumChannels();
+    const int channels = juce::jmin (mainBus.getNumChannels(), workBuffer.getNumChannels());
     const int chunkSize = juce::jmax (1, preparedBlockSize);
 
     for (int start = 0; start < n; start += chunkSize)
     {
-        const int len = juce::jmin (chunkSize, n - start);
-        workBuffer.setSize (juce::jmax (channels, workBuffer.getNumChannels()), len, true, false, true);
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            const auto* src = mainBus.getReadPointer (ch, start);
-            auto* dst = workBuffer.getWritePointer (ch);
-            for (int i = 0; i < len; ++i)
-                dst[i] = (double) src[i];
-        }
-
-        juce::AudioBuffer<double> view (workBuffer.getArrayOfWritePointers(), channels, len);
+        const int length = juce::jmin (chunkSize, n - start);
+        copyIntoWorkBuffer (mainBus, start, channels, length);
+        juce::AudioBuffer<double> view (workBuffer.getArrayOfWritePointers(), channels, length);
+        lookaheadDelay->push (view);
         bypassDelay->process (view);
-
-        for (int ch = 0; ch < channels; ++ch)
-        {
-            const auto* src = workBuffer.getReadPointer (ch);
-            auto* dst = mainBus.getWritePointer (ch, start);
-            for (int i = 0; i < len; ++i)
-                dst[i] = (Sample) src[i];
-        }
+        copyFromWorkBuffer (mainBus, start, channels, length);
     }
 }
 

@@ -35,6 +35,8 @@ struct ParameterCache
 class KQ_Plugin_Template : public juce::AudioProcessor, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
+    static constexpr double maxLookaheadSeconds = 0.020;
+
     KQ_Plugin_Template();
     ~KQ_Plugin_Template() override;
 
@@ -75,6 +77,7 @@ public:
     void updateLatency();
     void setOversampling (const bool& on);
     void setAnalogFlavor (int flavour);
+    void setLookahead (double seconds);
 
     // A/B compare
     void swapAB();
@@ -173,6 +176,22 @@ private:
     int mainInputChannels() const;
 
     int preparedBlockSize = 0; // the host's announced maximum block size
+
+    // The tree's raw values in layout order, so full pushes on the audio thread need no lookups.
+    std::array<std::atomic<float>*, ParamIds::numTreeParameters> rawParameters{};
+    float rawValue (const char* id) const;
+
+    // Owned detector input when the sidechain is a copy (never a view of host memory).
+    juce::AudioBuffer<double> sidechainCopy;
+
+    template <typename Sample>
+    void copyIntoWorkBuffer (const juce::AudioBuffer<Sample>& source, int start, int channels, int length);
+    template <typename Sample>
+    void copyFromWorkBuffer (juce::AudioBuffer<Sample>& destination, int start, int channels, int length) const;
+
+    void routeBuses (juce::AudioBuffer<double>& buffer, int channels, int extSideChain);
+    void meterInput (int channels, int numSamples);
+    void meterOutput (int channels, int numSamples);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQ_Plugin_Template)
 };

@@ -2,4 +2,6 @@
 
 void Analog_Flavor_Convolver::loadImpulseResponses (double, int, int, int) {}
 
-void Analog_Flavor_Convolver::prepareBlock() {}
+bool Analog_Flavor_Convolver::prepareBlock() { return false; }
+
+void Analog_Flavor_Convolver::process (juce::AudioBuffer<float>&) {}

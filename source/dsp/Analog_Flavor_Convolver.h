@@ -8,8 +8,12 @@
 class Analog_Flavor_Convolver
 {
 public:
+    // Upper bound of any flavour's latency in samples, at any supported rate.
+    static constexpr int maxLatencySamples = 8192;
+
     void loadImpulseResponses (double sampleRate, int inputChannels, int outputChannels, int maximumBlockSize);
-    void prepareBlock();
+    bool prepareBlock();
+    void process (juce::AudioBuffer<float>& block);
 
     std::atomic<int> requestedFlavour{0};
     std::atomic<int> currentFlavour{0};

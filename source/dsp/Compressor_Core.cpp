@@ -1,38 +1,672 @@
 #include "Compressor_Core.h"
 
-Compressor_Core::Compressor_Core (int32_t pluginFormat)
-    : format (pluginFormat)
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+namespace
 {
+// Detector paths only ever see finite values: a bad host sample counts as silence there.
+inline double finiteOrZero (double x) { return std::isfinite (x) ? x : 0.0; }
+
+inline double dbToGain (double db) { return db > -100.0 ? std::pow (10.0, db / 20.0) : 0.0; }
+
+struct Glue_Design
+{
+    int32_t type;
+    double hz;
+    double q;
+    double dbPerPercent;
+    double makeupDb;
+};
+
+// "Studio Console", "Pumping", "Pop Tune", "Deep Bass".
+constexpr Glue_Design glueDesigns[4]{
+    {Biquad_Filter::LowShelf, 2756.0, 7.15, 0.14, 14.5},
+    {Biquad_Filter::HighShelf, 868.0, 3.59, 0.17, 12.5},
+    {Biquad_Filter::Peak, 566.0, 0.2, 0.17, 15.5},
+    {Biquad_Filter::Peak, 101.0, 1.49, 0.11, 5.5},
+};
+
+inline bool validGlueMagic (int32_t g) { return g >= 0 && g <= 3; }
+
+// Mid/side trim around the encode and decode while Stereo Link is on (+2.5 dB, then -2.5 dB).
+const double msLinkTrimIn = std::pow (10.0, 0.125);
+const double msLinkTrimOut = std::pow (10.0, -0.125);
+} // namespace
+
+Compressor_Core::Compressor_Core (int32_t format)
+    : pluginFormat (format)
+{
+    for (auto* pairs : {&mainDetectors, &glueDetectors})
+    {
+        pairs->modern = std::make_unique<Modern_Detector>();
+        pairs->fet = std::make_unique<FET_Detector>();
+        pairs->vca = std::make_unique<VCA_Detector>();
+        pairs->master = std::make_unique<Master_Detector>();
+        pairs->opto = std::make_unique<Opto_Mode_Detector>();
+        pairs->tube = std::make_unique<Tube_Detector>();
+    }
+    punchDetector = std::make_unique<VCA_Detector>();
+    grooveDetector = std::make_unique<Master_Detector>();
 }
 
-void Compressor_Core::prepare (double, int32_t) {}
+//==============================================================================
+void Compressor_Core::reserve (int, int) {}
 
-void Compressor_Core::setParameters (float,
-                                     float,
-                                     float,
-                                     float,
-                                     float,
-                                     float,
-                                     float,
-                                     int32_t,
-                                     float,
-                                     float,
-                                     bool,
-                                     int32_t,
-                                     bool,
-                                     int32_t,
-                                     bool,
-                                     bool,
-                                     int32_t,
-                                     float,
-                                     float,
-                                     bool,
-                                     bool,
-                                     bool,
-                                     bool)
+void Compressor_Core::startRampsAtTargets() { glueMakeupCurrent = glueMakeupGain; }
+
+void Compressor_Core::prepare (double sampleRate, int32_t channels)
 {
+    const double fs = sampleRate > 0.0 ? sampleRate : 48000.0;
+    numChannels = channels == 1 ? 1 : 2;
+
+    workLeft = workRight = detectorLeft = detectorRight = 0.0;
+    sidechainLeft = sidechainRight = listenLeft = listenRight = 0.0;
+    glueWorkLeft = glueWorkRight = glueSidechainLeft = glueSidechainRight = 0.0;
+    transientLeft = transientRight = 0.0;
+    outputLeft = outputRight = glueOutputLeft = glueOutputRight = 0.0;
+    mainFeedLeft = mainFeedRight = glueFeedLeft = glueFeedRight = 0.0;
+    mainGainLeft = mainGainRight = glueGainLeft = glueGainRight = 1.0;
+
+    for (auto* pairs : {&mainDetectors, &glueDetectors})
+    {
+        pairs->modern->prepare (fs);
+        pairs->fet->prepare (fs);
+        pairs->vca->prepare (fs);
+        pairs->master->prepare (fs);
+        pairs->opto->prepare (fs);
+        pairs->tube->prepare (fs);
+    }
+    punchDetector->prepare (fs);
+    grooveDetector->prepare (fs);
+
+    pushAllDetectorParameters();
+
+    crestAnalyser.sampleRate = fs;
+    crestAnalyser.smoothing = std::exp (-1.0 / (0.2 * fs));
+    crestAnalyser.oneMinusSmoothing = 1.0 - crestAnalyser.smoothing;
+
+    imager.sampleRate = fs;
+    imager.numChannels = numChannels;
+    imager.dcState = 0.0;
+    imager.updateCoefficients (imager.width, imager.dcBase);
+
+    samplePeriod = 1.0 / fs;
+    // The glue EQ stays at the same frequency in Hz when the working rate changes.
+    glueEqFrequency = glueEqHz * samplePeriod;
+    designGlueEq();
+    designSidechainFilter();
 }
 
-void Compressor_Core::process (juce::AudioBuffer<double>&, juce::AudioBuffer<double>&) {}
+void Compressor_Core::setParameters (float thresholdDb,
+                                     float ratioValue,
+                                     float attackMs,
+                                     float releaseMs,
+                                     float kneeValue,
+                                     float peakRmsValue,
+                                     float rangeDb,
+                                     int32_t mode,
+                                     float punch,
+                                     float groove,
+                                     bool listen,
+                                     int32_t scFilter,
+                                     bool autoGainOn,
+                                     int32_t feedBack,
+                                     bool msModeOn,
+                                     bool stereoLinkOn,
+                                     int32_t glueMagicIndex,
+                                     float glueMixValue,
+                                     float imagerValue,
+                                     bool bypassOn,
+                                     bool autoAttackOn,
+                                     bool autoReleaseOn,
+                                     bool externalSidechainOn)
+{
+    threshold = thresholdDb;
+    ratio = ratioValue;
+    attack = attackMs;
+    release = releaseMs;
+    knee = kneeValue;
+    peakRms = peakRmsValue;
+    range = rangeDb;
+    compMode = (double) mode;
+    punchAmount = (double) punch * 0.01;
+    grooveAmount = (double) groove * 0.01;
+    scListen = listen;
+    scFilterHz = (double) scFilter;
+    autoGain = autoGainOn;
+    topology = feedBack;
+    msMode = msModeOn;
+    stereoLink = stereoLinkOn;
+    glueMagic = glueMagicIndex;
+    glueMix = glueMixValue;
+    imagerAmount = imagerValue;
+    bypass = bypassOn;
+    autoAttack = autoAttackOn;
+    autoRelease = autoReleaseOn;
+    externalSidechain = externalSidechainOn;
 
-void Compressor_Core::setSumBeforeRectify (bool) {}
+    imager.updateCoefficients (imagerAmount * 0.01, 0.2);
+
+    // Never below -60 dB, so a gain can never reach 0 (NaN-safe: a bad value gives the deepest floor).
+    const double floor = rangeDb > -100.0f ? std::pow (10.0, range / 20.0) : 0.0;
+    rangeFloor = floor > 0.001 ? std::min (floor, 1.0) : 0.001;
+
+    thresholdNorm = (double) ((thresholdDb + 60.0f) / 62.0f);
+    const float clamped = std::min (std::max (thresholdDb, -60.0f), 2.0f);
+    thresholdShape = (double) std::pow ((clamped + 60.0f) / 62.0f, 3.0f);
+    ratioShape = (double) std::pow (std::max ((ratioValue - 1.0f) / 19.0f, 0.0f), 0.35f);
+
+    if (glueMix > 0.0)
+    {
+        if (validGlueMagic (glueMagic))
+            glueMakeupDb = glueDesigns[glueMagic].makeupDb;
+    }
+    else
+        glueMakeupDb = 0.0;
+
+    const double makeupDb = (1.0 - thresholdShape) * (glueMix * 0.01) * ratioShape * glueMakeupDb;
+    glueMakeupGain = dbToGain (makeupDb);
+
+    if (validGlueMagic (glueMagic))
+    {
+        glueEqHz = glueDesigns[glueMagic].hz;
+        glueEqFrequency = samplePeriod * glueEqHz;
+    }
+
+    designGlueEq();
+    designSidechainFilter();
+    pushModeParameters();
+}
+
+void Compressor_Core::setSumBeforeRectify (bool sumFirst)
+{
+    mainDetectors.modern->setSumBeforeRectify (sumFirst);
+    glueDetectors.modern->setSumBeforeRectify (sumFirst);
+}
+
+void Compressor_Core::pushAllDetectorParameters()
+{
+    const float t = (float) threshold, r = (float) ratio, a = (float) attack, rel = (float) release, k = (float) knee,
+                p = (float) peakRms;
+
+    for (auto* pairs : {&mainDetectors, &glueDetectors})
+    {
+        pairs->modern->setParameters (threshold, ratio, attack, release, knee, peakRms);
+        pairs->fet->setParameters (t, r, a, rel, k, p);
+        pairs->vca->setParameters (t, r, a, rel, k, p);
+        pairs->master->setParameters (threshold, ratio, attack, release, knee, peakRms);
+        pairs->opto->setParameters (t, r, a, rel, k, p);
+        pairs->tube->setParameters (t, r, a, rel, k, p);
+    }
+
+    punchDetector->setPunchThreshold (t);
+    punchDetector->configureAsPunch();
+    grooveDetector->configureGroove (threshold);
+}
+
+void Compressor_Core::pushModeParameters()
+{
+    const float t = (float) threshold, r = (float) ratio, a = (float) attack, rel = (float) release, k = (float) knee,
+                p = (float) peakRms;
+
+    for (auto* pairs : {&mainDetectors, &glueDetectors})
+    {
+        if (compMode == 0.0)
+            pairs->modern->setParameters (threshold, ratio, attack, release, knee, peakRms);
+        else if (compMode == 1.0)
+            pairs->fet->setParameters (t, r, a, rel, k, p);
+        else if (compMode == 2.0)
+            pairs->vca->setParameters (t, r, a, rel, k, p);
+        else if (compMode == 3.0)
+            pairs->master->setParameters (threshold, ratio, attack, release, knee, peakRms);
+        else if (compMode == 4.0)
+            pairs->opto->setParameters (t, r, a, rel, k, p);
+        else if (compMode == 5.0)
+            pairs->tube->setParameters (t, r, a, rel, k, p);
+    }
+
+    punchDetector->setPunchThreshold (t);
+    // Only the threshold changes here: the groove settings are fixed and touch no state.
+    grooveDetector->configureGroove (threshold);
+}
+
+void Compressor_Core::designGlueEq()
+{
+    if (!validGlueMagic (glueMagic))
+        return;
+
+    const auto& d = glueDesigns[glueMagic];
+    const double gainDb = glueMix * d.dbPerPercent;
+    glueEqLeft.setup (d.type, glueEqFrequency, d.q, gainDb);
+    glueEqRight.setup (d.type, glueEqFrequency, d.q, gainDb);
+}
+
+void Compressor_Core::designSidechainFilter()
+{
+    const double f = scFilterHz * samplePeriod;
+    sidechainHighPassLeft.setup (Biquad_Filter::HighPass, f, 1.0, 0.0);
+    sidechainHighPassRight.setup (Biquad_Filter::HighPass, f, 1.0, 0.0);
+}
+
+//==============================================================================
+double Compressor_Core::autoGainDb() const
+{
+    const float t = std::min (1.0f, ((float) threshold + 60.0f) / 60.0f);
+    const double a = (double) (((float) attack - 0.1f) / 249.9f);
+    const float n = ((float) range + 60.0f) / 59.0f;
+
+    double k = 1.0, h = 1.0;
+    if (compMode == 0.0)
+        k = 25.0, h = 1.0 - 0.8 * a;
+    else if (compMode == 1.0)
+        k = 40.0, h = 1.0 - 0.2 * a;
+    else if (compMode == 2.0 || compMode == 3.0)
+        k = 16.0, h = 1.0 - 0.8 * a;
+    else if (compMode == 4.0)
+        k = 15.0, h = 1.0 - 0.8 * a;
+    else if (compMode == 5.0)
+        k = 19.0, h = 1.0 - 0.8 * a;
+
+    return (1.0 - (double) t) * k * ratioShape * h * (1.0 - (double) n) - 2.0 * punchAmount - 2.0 * grooveAmount;
+}
+
+void Compressor_Core::publish()
+{
+    publishedGainLeft.store (publishLeft, std::memory_order_relaxed);
+    publishedGainRight.store (publishRight, std::memory_order_relaxed);
+}
+
+void Compressor_Core::process (juce::AudioBuffer<double>& main, juce::AudioBuffer<double>& sidechain)
+{
+    const int mainChannels = main.getNumChannels();
+    const int scChannels = sidechain.getNumChannels();
+    if (mainChannels < 1 || scChannels < 1)
+        return;
+
+    // A one-channel engine runs linked whatever Stereo Link says.
+    const bool stereo = numChannels == 2 && mainChannels >= 2;
+    const int channels = stereo ? 2 : 1;
+
+    double* mainLeft = main.getWritePointer (0);
+    double* mainRight = stereo ? main.getWritePointer (1) : mainLeft;
+    double* scLeft = sidechain.getWritePointer (0);
+    double* scRight = scLeft;
+    const bool aaxExternal = pluginFormat == 1 && externalSidechain;
+    if (stereo && scChannels >= 2 && !aaxExternal)
+        scRight = sidechain.getWritePointer (1);
+
+    if (bypass)
+    {
+        publishLeft = publishRight = 1.0;
+        publish();
+        return;
+    }
+
+    const int mainSamples = main.getNumSamples();
+    const int scSamples = sidechain.getNumSamples();
+    const int n = std::min (mainSamples, scSamples);
+
+    // Mid/side encode.
+    const bool midSide = !scListen && stereo && msMode;
+    if (midSide)
+    {
+        if (stereoLink)
+            main.applyGain (msLinkTrimIn);
+
+        for (int i = 0; i < mainSamples; ++i)
+        {
+            double m = (mainLeft[i] + mainRight[i]) * 0.5;
+            if (msGains.midInGain != 1.0)
+                m *= msGains.midInGain;
+            double s = (mainLeft[i] - mainRight[i]) * 0.5;
+            if (msGains.sideInGain != 1.0)
+                s *= msGains.sideInGain;
+            mainLeft[i] = m;
+            mainRight[i] = s;
+        }
+    }
+
+    // Automatic attack and release from the crest factor of the detector input.
+    if ((autoAttack || autoRelease) && scSamples > 0)
+        for (int c = 0; c < channels; ++c)
+            analyseCrest (sidechain.getReadPointer (std::min (c, scChannels - 1)), scSamples);
+
+    stepStereo = stereo;
+    stepMetering = meteringActive.load (std::memory_order_relaxed) || pluginFormat == 1;
+
+    if (compMode == 0.0)
+        processSamples (
+            mainLeft, mainRight, scLeft, scRight, n, mainDetectors.modern.get(), glueDetectors.modern.get());
+    else if (compMode == 1.0)
+        processSamples (mainLeft, mainRight, scLeft, scRight, n, mainDetectors.fet.get(), glueDetectors.fet.get());
+    else if (compMode == 2.0)
+        processSamples (mainLeft, mainRight, scLeft, scRight, n, mainDetectors.vca.get(), glueDetectors.vca.get());
+    else if (compMode == 3.0)
+        processSamples (
+            mainLeft, mainRight, scLeft, scRight, n, mainDetectors.master.get(), glueDetectors.master.get());
+    else if (compMode == 4.0)
+        processSamples (mainLeft, mainRight, scLeft, scRight, n, mainDetectors.opto.get(), glueDetectors.opto.get());
+    else if (compMode == 5.0)
+        processSamples (mainLeft, mainRight, scLeft, scRight, n, mainDetectors.tube.get(), glueDetectors.tube.get());
+    else
+        processSamples<Modern_Detector> (mainLeft, mainRight, scLeft, scRight, n, nullptr, nullptr);
+
+    publish();
+
+    if (scListen)
+        return;
+
+    if (autoGain)
+    {
+        const double m = dbToGain (autoGainDb());
+        for (int c = 0; c < channels; ++c)
+            main.applyGain (c, 0, mainSamples, m);
+    }
+
+    // Mid/side decode.
+    if (stereo && msMode)
+    {
+        for (int i = 0; i < mainSamples; ++i)
+        {
+            double m = mainLeft[i];
+            if (msGains.midOutGain != 1.0)
+                m *= msGains.midOutGain;
+            double s = mainRight[i];
+            if (msGains.sideOutGain != 1.0)
+                s *= msGains.sideOutGain;
+            mainLeft[i] = m + s;
+            mainRight[i] = m - s;
+        }
+
+        if (stereoLink)
+            main.applyGain (msLinkTrimOut);
+    }
+
+    if (stereo && imagerAmount > 0.0)
+        imager.process (main);
+
+    // Glue make-up: one block's linear ramp after a change (an empty block leaves the ramp for the next).
+    if (mainSamples == 0)
+        return;
+
+    if (glueMakeupCurrent != glueMakeupGain)
+    {
+        main.applyGainRamp (0, mainSamples, glueMakeupCurrent, glueMakeupGain);
+        glueMakeupCurrent = glueMakeupGain;
+    }
+    else
+        main.applyGain (glueMakeupGain);
+}
+
+void Compressor_Core::analyseCrest (const double* x, int n)
+{
+    auto& c = crestAnalyser;
+
+    const double first = finiteOrZero (x[0]);
+    if (c.peakState == 0.0)
+        c.peakState = first;
+    if (c.meanSquareState == 0.0)
+        c.meanSquareState = first;
+
+    double attackSum = 0.0, releaseSum = 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        // Squares are limited to 1e8 (+80 dBFS): an absurd burst would otherwise hold both states, and the
+        // crest near 1, for tens of seconds.
+        const double s = finiteOrZero (x[i]);
+        const double e = std::min (s * s, 1e8);
+
+        c.peakState = std::max (c.peakState * c.smoothing + e * c.oneMinusSmoothing, e);
+        c.meanSquareState = c.meanSquareState * c.smoothing + e * c.oneMinusSmoothing;
+
+        const double q = c.peakState / c.meanSquareState;
+        c.crest = q > 0.0 ? q : 0.0; // a quotient that is not a number counts as 0
+
+        if (c.crest > 0.0)
+        {
+            c.attackTerm = c.attackFactor / c.crest * 2.0;
+            c.releaseTerm = c.releaseFactor / c.crest * 2.0 - c.attackTerm;
+            attackSum += c.attackTerm;
+            releaseSum += c.releaseTerm;
+        }
+    }
+
+    c.attackAverage = attackSum / n;
+    c.releaseAverage = releaseSum / n;
+
+    if (autoAttack)
+        attack = autoAttackScale * c.attackAverage + autoAttackOffset;
+    if (autoRelease)
+        release = autoReleaseScale * c.releaseAverage + autoReleaseOffset;
+
+    pushModeParameters();
+}
+
+//==============================================================================
+template <typename Pair>
+void Compressor_Core::processSamples (
+    double* left, double* right, const double* scLeft, const double* scRight, int n, Pair* mainPair, Pair* gluePair)
+{
+    for (int i = 0; i < n; ++i)
+        processSample (left[i], right[i], scLeft[i], scRight[i], mainPair, gluePair);
+}
+
+template <typename Pair>
+void Compressor_Core::processSample (
+    double& left, double& right, const double& scLeft, const double& scRight, Pair* mainPair, Pair* gluePair)
+{
+    const bool metering = stepMetering;
+    const bool stereo = stepStereo;
+
+    // 1. Capture. The audio keeps the raw sample; everything the detectors see is made finite.
+    workLeft = left;
+    workRight = right;
+    const double inLeft = finiteOrZero (workLeft);
+    const double inRight = finiteOrZero (workRight);
+
+    if (externalSidechain)
+    {
+        const double sl = finiteOrZero (scLeft);
+        const double sr = finiteOrZero (scRight);
+        detectorLeft = sidechainLeft = glueWorkLeft = glueSidechainLeft = sl;
+        detectorRight = sidechainRight = glueWorkRight = glueSidechainRight = sr;
+        transientLeft = inLeft;
+        transientRight = inRight;
+    }
+    else
+    {
+        detectorLeft = sidechainLeft = glueWorkLeft = glueSidechainLeft = transientLeft = inLeft;
+        detectorRight = sidechainRight = glueWorkRight = glueSidechainRight = transientRight = inRight;
+    }
+
+    // 2. Sidechain high-pass (SC Filter 19 Hz is "off").
+    if (scFilterHz >= 20.0)
+    {
+        sidechainLeft = sidechainHighPassLeft.processSample (sidechainLeft);
+        sidechainRight = sidechainHighPassRight.processSample (sidechainRight);
+        detectorLeft = sidechainLeft;
+        detectorRight = sidechainRight;
+        if (metering)
+        {
+            glueSidechainLeft = sidechainLeft;
+            glueSidechainRight = sidechainRight;
+        }
+    }
+
+    // 3. Glue EQ on the main pair's detector signal only.
+    if (glueMix > 0.0)
+    {
+        detectorLeft = glueEqLeft.processSample (detectorLeft);
+        detectorRight = glueEqRight.processSample (detectorRight);
+    }
+
+    // 4. Detector feed.
+    if (topology == 0)
+    {
+        mainFeedLeft = detectorLeft;
+        mainFeedRight = detectorRight;
+        if (metering)
+        {
+            glueFeedLeft = glueSidechainLeft;
+            glueFeedRight = glueSidechainRight;
+        }
+    }
+    else
+    {
+        const double previousLeft = externalSidechain ? listenLeft : outputLeft;
+        const double previousRight = externalSidechain ? listenRight : outputRight;
+        mainFeedLeft = finiteOrZero (feedbackOutputWeight * previousLeft + feedbackInputWeight * detectorLeft);
+        mainFeedRight = finiteOrZero (feedbackOutputWeight * previousRight + feedbackInputWeight * detectorRight);
+        if (metering)
+        {
+            glueFeedLeft =
+                finiteOrZero (feedbackOutputWeight * glueOutputLeft + feedbackInputWeight * glueSidechainLeft);
+            glueFeedRight =
+                finiteOrZero (feedbackOutputWeight * glueOutputRight + feedbackInputWeight * glueSidechainRight);
+        }
+    }
+
+    // 5. Detectors of the current mode.
+    const bool linked = !stereo || stereoLink;
+    if (mainPair != nullptr)
+    {
+        if (!stereo)
+            mainGainLeft = mainPair->left->processMono (mainFeedLeft);
+        else if (stereoLink)
+            mainGainLeft = mainPair->left->processLinked (mainFeedLeft, mainFeedRight);
+        else
+        {
+            mainGainLeft = mainPair->left->processMono (mainFeedLeft);
+            mainGainRight = mainPair->right->processMono (mainFeedRight);
+        }
+
+        if (!(glueMix > 0.0))
+        {
+            glueGainLeft = mainGainLeft;
+            if (!linked)
+                glueGainRight = mainGainRight;
+        }
+        else if (metering)
+        {
+            if (!stereo)
+                glueGainLeft = gluePair->left->processMono (glueFeedLeft);
+            else if (stereoLink)
+                glueGainLeft = gluePair->left->processLinked (glueFeedLeft, glueFeedRight);
+            else
+            {
+                glueGainLeft = gluePair->left->processMono (glueFeedLeft);
+                glueGainRight = gluePair->right->processMono (glueFeedRight);
+            }
+        }
+        else
+        {
+            glueGainLeft = 1.0;
+            if (!linked)
+                glueGainRight = 1.0;
+        }
+    }
+
+    // 6. Range floor (NaN-safe: anything not at or above the floor becomes the floor).
+    const double floor = rangeFloor;
+    for (double* g : {&mainGainLeft, &mainGainRight, &glueGainLeft, &glueGainRight})
+        if (!(*g >= floor))
+            *g = floor;
+
+    // 7. Apply the gains.
+    if (linked)
+    {
+        workLeft *= mainGainLeft;
+        workRight *= mainGainLeft;
+        if (metering)
+        {
+            publishLeft = publishRight = glueGainLeft;
+            glueWorkLeft *= glueGainLeft;
+            glueWorkRight *= glueGainLeft;
+        }
+    }
+    else
+    {
+        workLeft *= mainGainLeft;
+        workRight *= mainGainRight;
+        if (metering)
+        {
+            publishLeft = glueGainLeft;
+            publishRight = glueGainRight;
+            glueWorkLeft *= glueGainLeft;
+            glueWorkRight *= glueGainRight;
+        }
+    }
+
+    // 8. Limit the published gains.
+    for (double* p : {&publishLeft, &publishRight})
+    {
+        if (*p > 0.99)
+            *p = 1.0;
+        else if (!(*p > 0.0))
+            *p = 0.01;
+    }
+
+    // 9. Punch: the transient part of the input, added on top.
+    if (punchAmount > 0.0)
+    {
+        const double level = std::max (std::abs (50.0 * transientLeft), std::abs (50.0 * transientRight));
+        const double u = punchDetector->left->computeGain (level);
+        transientLeft *= u;
+        transientRight *= u;
+        punchLeft = (1.0 - thresholdNorm) * 4.0 * punchAmount * transientLeft;
+        punchRight = (1.0 - thresholdNorm) * 4.0 * punchAmount * transientRight;
+    }
+    else
+        punchLeft = punchRight = 0.0;
+
+    // 10. Groove, after Punch.
+    if (grooveAmount > 0.0)
+    {
+        const double v = grooveDetector->left->processLinked (transientLeft, transientRight);
+        transientLeft *= v;
+        transientRight *= v;
+        grooveLeft = (1.0 - thresholdNorm) * 15.0 * grooveAmount * transientLeft;
+        grooveRight = (1.0 - thresholdNorm) * 15.0 * grooveAmount * transientRight;
+    }
+    else
+        grooveLeft = grooveRight = 0.0;
+
+    // 11. Sum.
+    outputLeft = workLeft + punchLeft + grooveLeft;
+    outputRight = workRight + punchRight + grooveRight;
+    listenLeft = punchLeft + sidechainLeft + grooveLeft;
+    listenRight = punchRight + sidechainRight + grooveRight;
+
+    // 12. TUBE saturation (asymmetric).
+    if constexpr (std::is_same_v<Pair, Tube_Detector>)
+    {
+        for (double* o : {&outputLeft, &outputRight})
+        {
+            const double x = std::min (std::max (0.5 * *o, -1.2), 1.2);
+            *o = 2.0 * (x - 0.15 * x * x - 0.15 * x * x * x);
+        }
+    }
+
+    // 13. Glue output, the glue pair's feedback source.
+    if (metering)
+    {
+        glueOutputLeft = punchLeft + glueWorkLeft + grooveLeft;
+        glueOutputRight = punchRight + glueWorkRight + grooveRight;
+    }
+
+    // 14. Result.
+    if (scListen)
+    {
+        detectorLeft = sidechainLeft;
+        detectorRight = sidechainRight;
+    }
+    else
+    {
+        detectorLeft = outputLeft;
+        detectorRight = outputRight;
+    }
+    left = detectorLeft;
+    right = detectorRight;
+}

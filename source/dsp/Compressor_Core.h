@@ -1,17 +1,40 @@
 #pragma once
 
+#include "Biquad_Filter.h"
+#include "Crest_Analyser.h"
+#include "FET_Detector.h"
+#include "Master_Detector.h"
+#include "Modern_Detector.h"
+#include "Opto_Mode_Detector.h"
+#include "Stereo_Imager.h"
+#include "Tube_Detector.h"
+#include "VCA_Detector.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
-// The compressor engine: detectors of the six models, sidechain, glue, punch, groove, imager.
+// The compressor engine: detectors of the six models, sidechain filter, glue EQ and make-up, Punch, Groove,
+// automatic attack and release, auto gain, mid/side and the stereo imager.
+//
+// A plain audio-thread object: construct on any thread; prepare, setParameters and process must not overlap
+// (the processor hands parameters over at block start). prepare and setParameters never allocate.
 class Compressor_Core
 {
 public:
     explicit Compressor_Core (int32_t pluginFormat);
 
+    // The engine works in place on the buffers it is given and keeps no block storage: nothing to reserve.
+    void reserve (int maxChannels, int maxBlockSamples);
+
+    // sampleRate is the working rate (host rate, or twice it with oversampling); numChannels is 1 or 2.
     void prepare (double sampleRate, int32_t numChannels);
+
+    // Starts the glue make-up ramp at its target (no ramp in the first block after prepareToPlay).
+    void startRampsAtTargets();
+
     void setParameters (float threshold,
                         float ratio,
                         float attack,
@@ -35,18 +58,128 @@ public:
                         bool autoAttack,
                         bool autoRelease,
                         bool externalSidechain);
+
+    // Compresses the main buffer in place; the sidechain buffer (at least as many channels as the main bus,
+    // same length) is only read.
     void process (juce::AudioBuffer<double>& main, juce::AudioBuffer<double>& sidechain);
 
-    // Linked-level form of the main and glue Modern detectors (off while MS Mode is on).
+    // Linked-level form of the main and glue Modern detectors (on while MS Mode is off).
     void setSumBeforeRectify (bool sumFirst);
 
-    // Engine set-up written by the processor right after construction
+    // Gains of the mid/side encode and decode.
+    struct MS_Gains
+    {
+        double sideInGain = 1.0;
+        double midInGain = 1.0;
+        double sideOutGain = 1.0;
+        double midOutGain = 1.0;
+    };
+
+    // One detector pair per Comp Mode.
+    struct Mode_Pairs
+    {
+        std::unique_ptr<Modern_Detector> modern;
+        std::unique_ptr<FET_Detector> fet;
+        std::unique_ptr<VCA_Detector> vca;
+        std::unique_ptr<Master_Detector> master;
+        std::unique_ptr<Opto_Mode_Detector> opto;
+        std::unique_ptr<Tube_Detector> tube;
+    };
+
+    //==============================================================================
+    // Published for the meters and the host meter (read on other threads).
+    std::atomic<double> publishedGainLeft{0.0}, publishedGainRight{0.0};
+    // Written by the block routine before every block: true while an editor is showing.
+    std::atomic<bool> meteringActive{false};
+
+    // Main pairs (the audio) and glue pairs (the readings while Glue MIX is above 0) of each Comp Mode.
+    Mode_Pairs mainDetectors, glueDetectors;
+    std::unique_ptr<VCA_Detector> punchDetector;
+    std::unique_ptr<Master_Detector> grooveDetector;
+    MS_Gains msGains;
+
+    // Engine set-up written by the processor right after construction.
     double feedbackOutputWeight = 0.5, feedbackInputWeight = 0.5;
 
-    // Published gains of the last block; read by the block routine for the meters.
-    std::atomic<double> publishedGainLeft{1.0}, publishedGainRight{1.0};
-    bool meteringActive = false;
+    //==============================================================================
+    // Parameter values and derived values (read by tests and the processor; written by setParameters).
+    int32_t pluginFormat;
+    int32_t numChannels = 2;
+    double threshold = 1.0, ratio = 1.0, attack = 1.0, release = 1.0, knee = 1.0, peakRms = 1.0, range = 1.0;
+    double compMode = 1.0;
+    double punchAmount = 1.0, grooveAmount = 1.0;
+    double scFilterHz = 1.0;
+    bool scListen = false;
+    bool autoGain = false;
+    int32_t topology = 1;
+    bool msMode = false, stereoLink = true;
+    int32_t glueMagic = 1;
+    double glueMix = 0.0;
+    double imagerAmount = 1.0;
+    bool bypass = false, externalSidechain = false;
+    bool autoAttack = false, autoRelease = false;
+    double autoAttackScale = 300.0, autoAttackOffset = 6.0, autoReleaseScale = 300.0, autoReleaseOffset = 20.0;
+
+    double thresholdNorm = 1.0;
+    double thresholdShape = 1.0;
+    double ratioShape = 1.0;
+    double rangeFloor = 0.001;
+    double samplePeriod = 1.0 / 48000.0;
+    double glueMakeupDb = 0.0;
+    double glueMakeupGain = 0.0;
+    double glueMakeupCurrent = 0.0;
+    // Glue EQ frequency in Hz and as a fraction of the working rate (recomputed by prepare).
+    double glueEqHz = 4800.0;
+    double glueEqFrequency = 0.1;
+
+    Biquad_Filter glueEqLeft, glueEqRight, sidechainHighPassLeft, sidechainHighPassRight;
+    Stereo_Imager imager;
+    Crest_Analyser crestAnalyser;
+
+    //==============================================================================
+    // Per-sample working values.
+    double punchLeft = 0.0, punchRight = 0.0;
+    double grooveLeft = 0.0, grooveRight = 0.0;
+    double workLeft = 1.0, workRight = 1.0;
+    double detectorLeft = 1.0, detectorRight = 1.0;
+    double sidechainLeft = 1.0, sidechainRight = 1.0;
+    double listenLeft = 1.0, listenRight = 1.0;
+    double glueWorkLeft = 1.0, glueWorkRight = 1.0;
+    double glueSidechainLeft = 1.0, glueSidechainRight = 1.0;
+    double transientLeft = 1.0, transientRight = 1.0;
+    double mainGainLeft = 1.0, mainGainRight = 1.0;
+    double glueGainLeft = 0.0, glueGainRight = 0.0;
+    double outputLeft = 1.0, outputRight = 1.0;
+    double glueOutputLeft = 1.0, glueOutputRight = 1.0;
+    double mainFeedLeft = 1.0, mainFeedRight = 1.0;
+    double glueFeedLeft = 1.0, glueFeedRight = 1.0;
+    // Published gains as the per-sample step leaves them; stored to the atomics once per block.
+    double publishLeft = 0.0, publishRight = 0.0;
+
+    // Auto gain make-up in dB for the current settings.
+    double autoGainDb() const;
 
 private:
-    int32_t format;
+    void pushAllDetectorParameters();
+    void pushModeParameters();
+    void designGlueEq();
+    void designSidechainFilter();
+    void analyseCrest (const double* x, int n);
+    void publish();
+
+    template <typename Pair>
+    void processSamples (double* left,
+                         double* right,
+                         const double* scLeft,
+                         const double* scRight,
+                         int n,
+                         Pair* mainPair,
+                         Pair* gluePair);
+
+    template <typename Pair>
+    void processSample (
+        double& left, double& right, const double& scLeft, const double& scRight, Pair* mainPair, Pair* gluePair);
+
+    // Set at block start for the per-sample step.
+    bool stepStereo = true, stepMetering = false;
 };

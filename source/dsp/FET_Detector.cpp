@@ -1,0 +1,153 @@
+#include "FET_Detector.h"
+
+#include "Detector_Guard.h"
+#include "Gain_Table.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace
+{
+// exp(-k / n) leaves a share exp(-k) ~ 0.647 of a step after n samples.
+constexpr double fetTimeConstant = 0.4353339357479107;
+constexpr double smallestNormalFloat = 1.175494351e-38;
+} // namespace
+
+FET_Channel::FET_Channel()
+    : lnTenth (std::log (0.1))
+{
+}
+
+double FET_Channel::rmsStage (double v)
+{
+    if (rmsTimeMs <= 0.0)
+        return v;
+    rmsState = v * v * (1.0 - rmsCoef) + rmsCoef * rmsState;
+    return std::sqrt (rmsState) * 0.7;
+}
+
+double FET_Channel::updateEnvelope (double m)
+{
+    if (m > envelope)
+        envelope = (envelope - m) * attackCoef + m;
+    else
+        envelope = (envelope - m) * releaseCoef + m;
+
+    if (std::abs (envelope) < smallestNormalFloat)
+        envelope = 0.0;
+
+    // Written so that NaN lands on 0.
+    if (envelope > 1.0)
+        envelope = 1.0;
+    if (!(envelope > 0.0))
+        envelope = 0.0;
+
+    return envelope > 0.0 ? 20.0 * std::log10 (envelope) : -96.0;
+}
+
+double FET_Channel::gainFromLevel (double levelDb) const
+{
+    const double effectiveRatio = ratio > 1.0 ? ratio : 1.0;
+    double slope = 1.0 - 1.0 / effectiveRatio;
+
+    const double kneeWidth = kneeParameter * 0.12;
+    const double kneeLow = thresholdDb - kneeWidth * 0.5;
+    const double kneeHigh = thresholdDb + kneeWidth * 0.5;
+    const double kneeEnd = kneeHigh < 0.0 ? kneeHigh : 0.0;
+
+    if (kneeWidth > 0.0 && kneeLow < levelDb && levelDb < kneeHigh)
+        slope = slope * (levelDb - kneeLow) / (kneeEnd - kneeLow);
+
+    const double gainDb = (kneeLow - levelDb) * slope;
+    return gainDb < 0.0 ? gainDb : 0.0;
+}
+
+double FET_Channel::gainFromMagnitude (double m)
+{
+    const double gainDb = gainFromLevel (updateEnvelope (m));
+    if (useGainTable)
+        return Gain_Table::lookup (gainDb);
+    return std::pow (10.0, gainDb * 0.05);
+}
+
+double FET_Channel::processMono (const double& x)
+{
+    return gainFromMagnitude (std::abs (rmsStage (guardDetectorInput (x))));
+}
+
+double FET_Channel::processLinked (const double& l, const double& r)
+{
+    const double a = std::abs (rmsStage (guardDetectorInput (l)));
+    const double b = std::abs (rmsStage (guardDetectorInput (r)));
+    return gainFromMagnitude ((a + b) * 0.5);
+}
+
+FET_Detector::FET_Detector()
+    : left (std::make_unique<FET_Channel>())
+    , right (std::make_unique<FET_Channel>())
+{
+}
+
+void FET_Detector::prepare (double sampleRate)
+{
+    for (auto* channel : {left.get(), right.get()})
+    {
+        channel->sampleRate = sampleRate;
+        channel->attackMs = 1.0;
+        channel->releaseMs = 1.0;
+        channel->attackCoef = std::exp (-fetTimeConstant / (sampleRate * 0.001));
+        channel->releaseCoef = channel->attackCoef;
+        channel->rmsTimeMs = 0.0;
+        channel->rmsCoef = 0.0;
+        channel->rmsState = 0.0;
+    }
+}
+
+void FET_Detector::setParameters (const float& threshold,
+                                  const float& ratio,
+                                  const float& attack,
+                                  const float& release,
+                                  const float& knee,
+                                  const float& peakRms)
+{
+    const double thresholdValue = static_cast<double> (threshold);
+    const double ratioValue = static_cast<double> (ratio);
+    const double attackValue = static_cast<double> (attack);
+    const double releaseValue = static_cast<double> (release);
+    const double kneeValue = static_cast<double> (knee);
+    const double peakRmsValue = static_cast<double> (peakRms);
+
+    thresholdDb = thresholdValue + 4.0;
+    attackTimeMs = attackValue < 0.0001 ? 0.0001 : attackValue;
+    releaseTimeMs = releaseValue < 0.0001 ? 0.0001 : releaseValue;
+
+    for (auto* channel : {left.get(), right.get()})
+    {
+        channel->thresholdDb = thresholdDb;
+        channel->ratio = ratioValue;
+
+        channel->attackMs = attackTimeMs * 0.004;
+        channel->attackCoef = std::exp (-fetTimeConstant / (channel->attackMs * channel->sampleRate * 0.001));
+        channel->releaseMs = releaseTimeMs * 2.0 + 48.0;
+        channel->releaseCoef = std::exp (-fetTimeConstant / (channel->releaseMs * channel->sampleRate * 0.001));
+
+        channel->kneeParameter = kneeValue;
+
+        if (peakRmsValue <= 0.0)
+        {
+            channel->rmsTimeMs = 0.0;
+            channel->rmsCoef = 0.0;
+        }
+        else
+        {
+            channel->rmsTimeMs = peakRmsValue;
+            channel->rmsCoef = std::exp (channel->lnTenth / (peakRmsValue * 0.001 * channel->sampleRate));
+        }
+    }
+}
+
+void FET_Detector::setUseGainTable (bool use)
+{
+    left->useGainTable = use;
+    right->useGainTable = use;
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <memory>
+
+// One channel of the "60s FET" detector: optional RMS stage, a very fast peak envelope clamped to 0..1,
+// and a soft-knee gain computer whose straight part starts at the lower knee edge.
+class FET_Channel
+{
+public:
+    FET_Channel();
+
+    // Linear gain (0 < g <= 1) for one detector sample.
+    double processMono (const double& x);
+    // One linear gain for a stereo pair; the level is the mean of the two magnitudes.
+    double processLinked (const double& l, const double& r);
+
+    // RMS stage: 0.7 x the running RMS while the window is on, the sample itself otherwise.
+    double rmsStage (double v);
+    // Advances the envelope with the magnitude m and returns the level in dB (-96 dB for a zero envelope).
+    double updateEnvelope (double m);
+    // Gain change in dB (<= 0) for a level in dB.
+    double gainFromLevel (double levelDb) const;
+    // Linear gain for the whole step from the magnitude m.
+    double gainFromMagnitude (double m);
+
+    double thresholdDb = 0.0;
+    double ratio = 4.0;
+    double kneeParameter = 0.0;
+    double attackMs = 1.0;
+    double attackCoef = 0.0;
+    double releaseMs = 1.0;
+    double releaseCoef = 0.0;
+    double sampleRate = 44100.0;
+    double envelope = 0.0;
+    double rmsCoef = 0.0;
+    double rmsState = 0.0;
+    double rmsTimeMs = 0.0;
+    double lnTenth;
+    bool useGainTable = false;
+};
+
+// Detector pair of the "60s FET" model.
+class FET_Detector
+{
+public:
+    FET_Detector();
+
+    // Resets the time coefficients for the rate and clears the RMS stage; the envelope runs on.
+    void prepare (double sampleRate);
+    void setParameters (const float& threshold,
+                        const float& ratio,
+                        const float& attack,
+                        const float& release,
+                        const float& knee,
+                        const float& peakRms);
+    void setUseGainTable (bool use);
+
+    std::unique_ptr<FET_Channel> left, right;
+
+    double thresholdDb = 0.0;
+    double attackTimeMs = 1.0;
+    double releaseTimeMs = 1.0;
+};

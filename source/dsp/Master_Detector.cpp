@@ -1,0 +1,170 @@
+#include "Master_Detector.h"
+
+#include "Detector_Guard.h"
+#include "Gain_Table.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace
+{
+double smoothingCoefficient (double timeSeconds, double sampleRate)
+{
+    return timeSeconds > 0.0 ? 1.0 - std::exp (-1.0 / (timeSeconds * sampleRate)) : 1.0;
+}
+
+double shapeGain (double g) { return g + g * (1.0 - g); }
+} // namespace
+
+Master_Channel::Master_Channel()
+    : lnTenth (std::log (0.1))
+{
+    attackCoef = smoothingCoefficient (attackTime, sampleRate);
+    releaseCoef = smoothingCoefficient (releaseTime, sampleRate);
+    detectorReleaseCoef = smoothingCoefficient (detectorReleaseTime, sampleRate);
+}
+
+void Master_Channel::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    gainState = 0.0;
+    envelope = 0.0;
+    meanSquare = 0.0;
+    attackCoef = smoothingCoefficient (attackTime, sampleRate);
+    releaseCoef = smoothingCoefficient (releaseTime, sampleRate);
+    detectorAttackCoef = 1.0;
+    detectorReleaseCoef = smoothingCoefficient (detectorReleaseTime, sampleRate);
+    rmsTime = 0.0;
+    rmsCoef = 0.0;
+}
+
+double Master_Channel::rmsStage (double x)
+{
+    if (rmsTime <= 0.0)
+        return x;
+    meanSquare = x * x * (1.0 - rmsCoef) + rmsCoef * meanSquare;
+    return 0.7 * std::sqrt (meanSquare);
+}
+
+double Master_Channel::follow (double a)
+{
+    if (a > envelope)
+        envelope = envelope + (a - envelope) * detectorAttackCoef;
+    else
+        envelope = envelope + (a - envelope) * detectorReleaseCoef;
+    return envelope;
+}
+
+double Master_Channel::levelDb (double value) { return value > 0.00001 ? 20.0 * std::log10 (value) : -100.0; }
+
+double Master_Channel::updateGainState (double level)
+{
+    const double overshoot = level - threshold;
+    double out = level;
+    if (2.0 * overshoot >= kneeWidth)
+        out = threshold + overshoot * inverseRatio;
+    else if (kneeWidth >= 2.0 * std::abs (overshoot))
+    {
+        const double intoKnee = overshoot + kneeWidth * 0.5;
+        out = level + (inverseRatio - 1.0) * intoKnee * intoKnee * kneeScale;
+    }
+    const double target = out - level;
+
+    if (gainState > target)
+        gainState = gainState + (target - gainState) * attackCoef;
+    else
+        gainState = gainState + (target - gainState) * releaseCoef;
+
+    // Written so that NaN lands on 0 (no reduction).
+    if (!(gainState <= 0.0))
+        gainState = 0.0;
+    return gainState;
+}
+
+double Master_Channel::processMono (const double& x)
+{
+    const double envelopeValue = follow (std::abs (rmsStage (guardDetectorInput (x))));
+    const double g = std::pow (10.0, updateGainState (levelDb (envelopeValue)) / 20.0);
+    return shapeGain (g);
+}
+
+double Master_Channel::processLinked (const double& l, const double& r)
+{
+    const double envelopeLeft = follow (std::abs (rmsStage (guardDetectorInput (l))));
+    const double envelopeRight = follow (std::abs (rmsStage (guardDetectorInput (r))));
+    const double state = updateGainState (levelDb ((envelopeLeft + envelopeRight) / 2.0));
+    const double g = useGainTable ? Gain_Table::lookup (state) : std::pow (10.0, state / 20.0);
+    return shapeGain (g);
+}
+
+Master_Detector::Master_Detector()
+    : left (std::make_unique<Master_Channel>())
+    , right (std::make_unique<Master_Channel>())
+{
+}
+
+void Master_Detector::prepare (double sampleRate)
+{
+    left->prepare (sampleRate);
+    right->prepare (sampleRate);
+}
+
+void Master_Detector::setParameters (const double& threshold,
+                                     const double& ratio,
+                                     const double& attack,
+                                     const double& release,
+                                     const double& knee,
+                                     const double& peakRms)
+{
+    for (auto* channel : {left.get(), right.get()})
+    {
+        channel->threshold = threshold + 1.0;
+        channel->ratio = ratio;
+        channel->inverseRatio = 1.0 / ratio;
+
+        channel->attackTime = (attack < 0.0001 ? 0.0001 : attack) / 1000.0;
+        channel->attackCoef = smoothingCoefficient (channel->attackTime, channel->sampleRate);
+        channel->releaseTime = (release < 0.0001 ? 0.0001 : release) / 1000.0;
+        channel->releaseCoef = smoothingCoefficient (channel->releaseTime, channel->sampleRate);
+
+        channel->kneeWidth = 0.4 * knee;
+        if (!(channel->kneeWidth > 0.0) && !(channel->kneeWidth < 0.0))
+            channel->kneeWidth = 0.000001;
+        channel->kneeScale = 1.0 / (2.0 * channel->kneeWidth);
+
+        if (peakRms <= 0.0)
+        {
+            channel->rmsTime = 0.0;
+            channel->rmsCoef = 0.0;
+        }
+        else
+        {
+            channel->rmsTime = peakRms;
+            channel->rmsCoef = std::exp (channel->lnTenth / (peakRms * 0.001 * channel->sampleRate));
+        }
+    }
+}
+
+void Master_Detector::configureGroove (double thresholdDb)
+{
+    auto& channel = *left;
+    channel.threshold = thresholdDb - 25.0;
+    channel.ratio = 10.0;
+    channel.inverseRatio = 0.1;
+    channel.attackTime = 0.0;
+    channel.attackCoef = 1.0;
+    channel.releaseTime = 0.05;
+    channel.releaseCoef = smoothingCoefficient (0.05, channel.sampleRate);
+    channel.kneeWidth = 0.000001;
+    channel.kneeScale = 1.0 / 0.000002;
+    channel.rmsTime = 0.0;
+    channel.rmsCoef = 0.0;
+}
+
+void Master_Detector::setGrooveThreshold (double thresholdDb) { left->threshold = thresholdDb - 25.0; }
+
+void Master_Detector::setUseGainTable (bool use)
+{
+    left->useGainTable = use;
+    right->useGainTable = use;
+}

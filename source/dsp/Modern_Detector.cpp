@@ -1,0 +1,171 @@
+#include "Modern_Detector.h"
+
+#include <algorithm>
+
+namespace
+{
+// A bad host sample must not stick in the envelope: non-finite input counts as silence.
+inline double finiteOrZero (double x) { return std::isfinite (x) ? x : 0.0; }
+} // namespace
+
+Modern_Channel::Modern_Channel (double sampleRate)
+    : samplesPerMs (std::trunc (sampleRate) * 0.001)
+{
+    rmsCoef = timeCoefficient (rmsTimeMs);
+    attackCoef = timeCoefficient (attackMs);
+    releaseCoef = timeCoefficient (releaseMs);
+}
+
+double Modern_Channel::timeCoefficient (double timeMs) const
+{
+    const double n = timeMs * samplesPerMs;
+    return n > 0.0 ? std::exp (lnTenth / n) : 0.0;
+}
+
+double Modern_Channel::processMono (const double& x) { return gainForLevel (levelDb (std::abs (finiteOrZero (x)))); }
+
+double Modern_Channel::processLinked (const double& l, const double& r)
+{
+    const double a = finiteOrZero (l);
+    const double b = finiteOrZero (r);
+    const double x = sumBeforeRectify ? std::abs ((a + b) * 0.5) : (std::abs (a) + std::abs (b)) * 0.5;
+    linkedLevelDb = levelDb (x);
+    return gainForLevel (linkedLevelDb);
+}
+
+double Modern_Channel::levelDb (double x) { return x > 0.0 ? std::max (20.0 * std::log10 (x), -100.0) : -100.0; }
+
+double Modern_Channel::gainForLevel (double level)
+{
+    updateEnvelope (staticReduction (level));
+
+    const double gainDb = -appliedReduction();
+    return gainDb > -100.0 ? std::pow (10.0, gainDb * 0.05) : 0.0;
+}
+
+double Modern_Channel::staticReduction (double level)
+{
+    const double d = level - thresholdDb;
+    if (d < -kneeHalfWidthDb)
+        staticReductionDb = 0.0;
+    else if (d > kneeHalfWidthDb)
+        staticReductionDb = d * slope;
+    else
+    {
+        const double k = d + kneeHalfWidthDb;
+        staticReductionDb = k * k * kneeScale * slope;
+    }
+    return staticReductionDb;
+}
+
+void Modern_Channel::updateEnvelope (double reductionDb)
+{
+    double g = reductionDb;
+    if (rmsTimeMs > 0.0)
+    {
+        rmsState = reductionDb * reductionDb * (1.0 - rmsCoef) + rmsCoef * rmsState;
+        g = std::sqrt (rmsState);
+    }
+
+    const double c = g > envelope ? attackCoef : releaseCoef;
+    envelope = g * (1.0 - c) + envelope * c;
+}
+
+double Modern_Channel::appliedReduction()
+{
+    Detection& plain = plainDetection;
+    Detection& opto = optoDetection;
+    const double a = plain.process (envelope, staticReductionDb);
+    const double b = opto.process (envelope, staticReductionDb);
+    return optoBlend * b + (1.0 - optoBlend) * a;
+}
+
+void Modern_Channel::setRelease (double timeMs)
+{
+    releaseMs = timeMs;
+    releaseCoef = timeCoefficient (std::trunc (releaseMs));
+}
+
+void Modern_Channel::setKnee (double knee)
+{
+    kneeParameter = knee;
+    double w = knee * 0.6;
+    if (!(w > 0.0))
+        w = 1e-6;
+    kneeWidthDb = w;
+    kneeHalfWidthDb = w * 0.5;
+    kneeScale = 1.0 / (2.0 * w);
+}
+
+//==============================================================================
+Modern_Detector::Modern_Detector()
+    : left (std::make_unique<Modern_Channel> (48000.0))
+    , right (std::make_unique<Modern_Channel> (48000.0))
+{
+    configureDetection (1.0, 60.0);
+}
+
+void Modern_Detector::prepare (double sampleRate)
+{
+    const double perMs = std::trunc (sampleRate) * 0.001;
+    left->samplesPerMs = perMs;
+    right->samplesPerMs = perMs;
+}
+
+void Modern_Detector::setParameters (const double& threshold,
+                                     const double& ratio,
+                                     const double& attack,
+                                     const double& release,
+                                     const double& knee,
+                                     const double& peakRms)
+{
+    thresholdDb = threshold;
+
+    releasePlus3Ms = release + 3.0;
+    attackAdjustedMs = (attack + 0.5) * 0.952;
+    attackTimeMs = std::max (attackAdjustedMs, 0.0001);
+    releaseFromAttackMs = attackAdjustedMs <= 5.0 ? (1.0 - attackAdjustedMs * 0.2) * 20.0 : 0.0;
+    releaseFromReleaseMs = releasePlus3Ms <= 30.0 ? (1.0 - releasePlus3Ms * 0.033333) * 15.0 : 0.0;
+    releaseTimeMs = std::max (releaseFromReleaseMs + releasePlus3Ms + releaseFromAttackMs, 0.0001);
+
+    const double rmsTime = peakRms * 0.3;
+
+    for (auto* channel : {left.get(), right.get()})
+    {
+        channel->thresholdDb = threshold;
+        channel->ratio = ratio;
+        channel->slope = 1.0 - 1.0 / ratio;
+        channel->attackMs = attackTimeMs;
+        channel->attackCoef = channel->timeCoefficient (attackTimeMs);
+        channel->setRelease (releaseTimeMs);
+        channel->setKnee (knee);
+
+        if (rmsTime <= 0.0)
+        {
+            channel->rmsTimeMs = 0.0;
+            channel->rmsCoef = 0.0;
+        }
+        else
+        {
+            channel->rmsTimeMs = rmsTime;
+            channel->rmsCoef = channel->timeCoefficient (rmsTime);
+        }
+    }
+}
+
+void Modern_Detector::configureDetection (double blend, double range)
+{
+    for (auto* channel : {left.get(), right.get()})
+    {
+        channel->optoBlend = blend;
+        channel->plainDetection.setState (channel->envelope);
+        channel->optoDetection.setState (channel->envelope);
+        channel->optoDetection.range = range;
+    }
+}
+
+void Modern_Detector::setSumBeforeRectify (bool sumFirst)
+{
+    left->sumBeforeRectify = sumFirst;
+    right->sumBeforeRectify = sumFirst;
+}

@@ -1,0 +1,136 @@
+#include "Opto_Mode_Detector.h"
+
+#include "Detector_Guard.h"
+#include "Gain_Table.h"
+
+#include <cmath>
+#include <initializer_list>
+
+Opto_Mode_Channel::Opto_Mode_Channel()
+    : lnTenth (std::log (0.1))
+{
+}
+
+void Opto_Mode_Channel::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    reduction = 0.0;
+    meanSquare = 0.0;
+    rmsTime = 0.0;
+    rmsCoef = 0.0;
+}
+
+double Opto_Mode_Channel::rmsStage (double x)
+{
+    if (rmsTime <= 0.0)
+        return x;
+    meanSquare = x * x * (1.0 - rmsCoef) + rmsCoef * meanSquare;
+    return 0.7 * std::sqrt (meanSquare);
+}
+
+double Opto_Mode_Channel::detectorStep (double a, double b)
+{
+    const double mean = std::abs ((a + b) / 2.0);
+    const double level = mean < 0.000001 ? -120.0 : 20.0 * std::log10 (mean);
+
+    const double overshoot = level - threshold;
+    double out = level;
+    if (2.0 * overshoot >= kneeWidth)
+        out = threshold + overshoot * inverseRatio;
+    else if (kneeWidth >= 2.0 * std::abs (overshoot))
+    {
+        const double intoKnee = overshoot + kneeWidth / 2.0;
+        out = level + (inverseRatio - 1.0) * intoKnee * intoKnee * kneeScale;
+    }
+
+    double target = level - out;
+    if (std::isnan (target))
+        target = 0.0;
+
+    if (target >= reduction)
+        reduction = (1.0 - attackPole) * target + attackPole * reduction;
+    else
+        reduction = (1.0 - releasePole) * target + releasePole * reduction;
+
+    if (useGainTable)
+        return Gain_Table::lookup (-reduction);
+    return std::pow (10.0, -reduction / 20.0);
+}
+
+double Opto_Mode_Channel::processMono (const double& x)
+{
+    const double a = rmsStage (guardDetectorInput (x));
+    return detectorStep (a, a);
+}
+
+double Opto_Mode_Channel::processLinked (const double& l, const double& r)
+{
+    const double a = rmsStage (guardDetectorInput (l));
+    const double b = rmsStage (guardDetectorInput (r));
+    return detectorStep (a, b);
+}
+
+Opto_Mode_Detector::Opto_Mode_Detector()
+    : left (std::make_unique<Opto_Mode_Channel>())
+    , right (std::make_unique<Opto_Mode_Channel>())
+{
+}
+
+void Opto_Mode_Detector::prepare (double sampleRate)
+{
+    left->prepare (sampleRate);
+    right->prepare (sampleRate);
+}
+
+void Opto_Mode_Detector::setParameters (const float& threshold,
+                                        const float& ratio,
+                                        const float& attack,
+                                        const float& release,
+                                        const float& knee,
+                                        const float& peakRms)
+{
+    const double thresholdValue = static_cast<double> (threshold);
+    const double ratioValue = static_cast<double> (ratio);
+    double attackValue = static_cast<double> (attack);
+    double releaseValue = static_cast<double> (release);
+    const double kneeValue = static_cast<double> (knee);
+    const double peakRmsValue = static_cast<double> (peakRms);
+
+    if (attackValue < 0.0001)
+        attackValue = 0.0001;
+    if (releaseValue < 0.0001)
+        releaseValue = 0.0001;
+
+    for (auto* channel : {left.get(), right.get()})
+    {
+        channel->threshold = thresholdValue - 3.0;
+        channel->ratio = ratioValue;
+        channel->inverseRatio = 1.0 / ratioValue;
+
+        channel->attackTime = attackValue * 0.5 + 8.0;
+        channel->attackPole = std::exp (-1.0 / (channel->sampleRate * 0.001 * channel->attackTime));
+        channel->releaseTime = ((releaseValue * 1.3 + 25.0) + 30.0) + 10.0;
+        channel->releasePole = std::exp (-1.0 / (channel->sampleRate * 0.001 * channel->releaseTime));
+
+        channel->kneeWidth = (kneeValue + 25.0) * 0.48;
+        channel->kneeScale = 1.0 / (2.0 * channel->kneeWidth);
+
+        const double window = peakRmsValue + 25.0;
+        if (window <= 0.0)
+        {
+            channel->rmsTime = 0.0;
+            channel->rmsCoef = 0.0;
+        }
+        else
+        {
+            channel->rmsTime = window;
+            channel->rmsCoef = std::exp (channel->lnTenth / (window * 0.001 * channel->sampleRate));
+        }
+    }
+}
+
+void Opto_Mode_Detector::setUseGainTable (bool use)
+{
+    left->useGainTable = use;
+    right->useGainTable = use;
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+
+// One channel of the "OPTO" detector: an RMS detector (window "Peak RMS" + 25 ms, value x 0.7) feeding a
+// wide soft-knee curve, with the gain reduction in dB smoothed by stretched attack and release poles.
+class Opto_Mode_Channel
+{
+public:
+    Opto_Mode_Channel();
+
+    // Stores the rate, clears the reduction and the mean square and switches the RMS stage off.
+    void prepare (double newSampleRate);
+
+    // Linear gain for one detector sample.
+    double processMono (const double& x);
+    // One linear gain for a stereo pair: the mean square advances once per channel.
+    double processLinked (const double& l, const double& r);
+
+    // RMS stage on the signed sample.
+    double rmsStage (double x);
+    // Curve and smoothing for the two stage outputs a and b; returns the linear gain.
+    double detectorStep (double a, double b);
+
+    double threshold = 0.0;
+    double ratio = 1.0;
+    double sampleRate = 48000.0;
+    double reduction = 0.0; // smoothed gain reduction in dB, >= 0
+    double inverseRatio = 1.0;
+    double attackPole = 0.0;
+    double releasePole = 0.0;
+    double attackTime = 8.0;   // ms
+    double releaseTime = 65.0; // ms
+    double kneeWidth = 12.0;
+    double kneeScale = 1.0 / 24.0;
+    double rmsCoef = 0.0;
+    double meanSquare = 0.0;
+    double rmsTime = 0.0; // ms
+    double lnTenth;
+    bool useGainTable = false;
+};
+
+// Detector pair of the "OPTO" model.
+class Opto_Mode_Detector
+{
+public:
+    Opto_Mode_Detector();
+
+    void prepare (double sampleRate);
+    void setParameters (const float& threshold,
+                        const float& ratio,
+                        const float& attack,
+                        const float& release,
+                        const float& knee,
+                        const float& peakRms);
+    void setUseGainTable (bool use);
+
+    std::unique_ptr<Opto_Mode_Channel> left, right;
+};

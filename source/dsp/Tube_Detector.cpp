@@ -1,0 +1,142 @@
+#include "Tube_Detector.h"
+
+#include "Detector_Guard.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace
+{
+// Coefficient that covers 99 % of a step in timeMs; never below 0.0001.
+double settlingCoefficient (double timeMs, double sampleRate)
+{
+    const double samples = timeMs * 0.001 * sampleRate;
+    const double coef = samples > 0.0 ? std::pow (0.01, 1.0 / samples) : 0.0;
+    return coef < 0.0001 ? 0.0001 : coef;
+}
+} // namespace
+
+Tube_Channel::Tube_Channel()
+    : lnTenth (std::log (0.1))
+{
+}
+
+void Tube_Channel::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    envelope = 0.0;
+    meanSquare = 0.0;
+    rmsTime = 0.0;
+    rmsCoef = 0.0;
+}
+
+double Tube_Channel::rectify (double x)
+{
+    const double a = std::abs (x);
+    if (rmsTime <= 0.0)
+        return a;
+    meanSquare = a * a * (1.0 - rmsCoef) + rmsCoef * meanSquare;
+    return 0.7 * std::sqrt (meanSquare);
+}
+
+double Tube_Channel::gainChangeDb (double levelDb) const
+{
+    double y;
+    if (kneeWidth > 0.0 && kneeBottom < levelDb && levelDb < kneeTop)
+    {
+        const double k = (levelDb - kneeBottom) / kneeWidth * 0.5 * slope;
+        y = (kneeBottom - levelDb) * k;
+    }
+    else
+        y = (threshold - levelDb) * slope;
+
+    // Written so that NaN gives 0 dB.
+    return y < 0.0 ? y : 0.0;
+}
+
+double Tube_Channel::gainFromMagnitude (double a)
+{
+    if (a > envelope)
+        envelope = a + (envelope - a) * attackCoef;
+    else
+        envelope = a + (envelope - a) * releaseCoef;
+
+    const double levelDb = 20.0 * std::log10 (std::abs (envelope) + 1e-20);
+    return std::pow (10.0, gainChangeDb (levelDb) / 20.0);
+}
+
+double Tube_Channel::processMono (const double& x) { return gainFromMagnitude (rectify (guardDetectorInput (x))); }
+
+double Tube_Channel::processLinked (const double& l, const double& r)
+{
+    const double right = rectify (guardDetectorInput (r));
+    const double left = rectify (guardDetectorInput (l));
+    return gainFromMagnitude (right > left ? right : left);
+}
+
+Tube_Detector::Tube_Detector()
+    : left (std::make_unique<Tube_Channel>())
+    , right (std::make_unique<Tube_Channel>())
+{
+}
+
+void Tube_Detector::prepare (double sampleRate)
+{
+    left->prepare (sampleRate);
+    right->prepare (sampleRate);
+}
+
+void Tube_Detector::setParameters (const float& threshold,
+                                   const float& ratio,
+                                   const float& attack,
+                                   const float& release,
+                                   const float& knee,
+                                   const float& peakRms)
+{
+    const double thresholdValue = static_cast<double> (threshold);
+    const double ratioValue = static_cast<double> (ratio);
+    const double attackValue = static_cast<double> (attack);
+    const double releaseValue = static_cast<double> (release);
+    const double kneeValue = static_cast<double> (knee);
+    const double peakRmsValue = static_cast<double> (peakRms);
+
+    for (auto* channel : {left.get(), right.get()})
+    {
+        channel->threshold = thresholdValue + 3.0;
+        channel->ratio = ratioValue;
+        channel->slope = 1.0 - 1.0 / ratioValue;
+
+        channel->attackTime = 2.0 * attackValue;
+        channel->attackCoef = settlingCoefficient (channel->attackTime, channel->sampleRate);
+        channel->releaseTime = 6.0 * releaseValue;
+        channel->releaseCoef = settlingCoefficient (channel->releaseTime, channel->sampleRate);
+
+        channel->knee = kneeValue;
+        channel->kneeWidth = -0.015 * kneeValue * channel->threshold;
+        channel->kneeBottom = channel->threshold - channel->kneeWidth / 2.0;
+        channel->kneeTop = channel->threshold + channel->kneeWidth / 2.0;
+
+        if (peakRmsValue <= 0.0)
+        {
+            channel->rmsTime = 0.0;
+            channel->rmsCoef = 0.0;
+        }
+        else
+        {
+            channel->rmsTime = peakRmsValue;
+            channel->rmsCoef = std::exp (channel->lnTenth / (peakRmsValue * 0.001 * channel->sampleRate));
+        }
+    }
+}
+
+double Tube_Detector::saturate (double x) noexcept
+{
+    double b = 0.5 * x;
+    if (std::isnan (b))
+        b = 0.0;
+    else if (b < -1.2)
+        b = -1.2;
+    else if (b > 1.2)
+        b = 1.2;
+    return 2.0 * (b - 0.15 * b * b - 0.15 * b * b * b);
+}

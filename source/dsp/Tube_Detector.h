@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+// One channel of the "TUBE" detector: rectifier and optional RMS stage, one linear-domain envelope follower
+// whose times are defined by 1 % settling, and a curve in dB whose knee widens with the threshold's depth.
+class Tube_Channel
+{
+public:
+    Tube_Channel();
+
+    // Stores the rate, clears the envelope and the mean square and switches the RMS stage off.
+    void prepare (double newSampleRate);
+
+    // Linear gain for one detector sample.
+    double processMono (const double& x);
+    // One linear gain for a stereo pair, driven by the louder channel.
+    double processLinked (const double& l, const double& r);
+
+    // Rectifier and RMS stage.
+    double rectify (double x);
+    // Follower step with a, level and curve; returns the linear gain.
+    double gainFromMagnitude (double a);
+    // Gain change in dB (<= 0) for a level in dB.
+    double gainChangeDb (double levelDb) const;
+
+    double attackCoef = 0.0001;
+    double releaseCoef = 0.0001;
+    double sampleRate = 44100.0;
+    double envelope = 0.0;
+    double threshold = 0.0;
+    double ratio = 1.0;
+    double knee = 0.0;
+    double kneeWidth = 0.0;
+    double kneeBottom = 0.0;
+    double kneeTop = 0.0;
+    double slope = 0.0;
+    double rmsCoef = 0.0;
+    double meanSquare = 0.0;
+    double rmsTime = 0.0;     // ms
+    double attackTime = 0.0;  // ms
+    double releaseTime = 0.0; // ms
+    double lnTenth;
+};
+
+// Detector pair of the "TUBE" model.
+class Tube_Detector
+{
+public:
+    Tube_Detector();
+
+    void prepare (double sampleRate);
+    void setParameters (const float& threshold,
+                        const float& ratio,
+                        const float& attack,
+                        const float& release,
+                        const float& knee,
+                        const float& peakRms);
+
+    // The engine's output curve in TUBE mode: y = 2 (b - 0.15 b^2 - 0.15 b^3) with b = x / 2 held within
+    // -1.2 .. 1.2. Small signals pass at unity gain; NaN gives silence.
+    static double saturate (double x) noexcept;
+
+    std::unique_ptr<Tube_Channel> left, right;
+};

@@ -1,0 +1,160 @@
+#include "VCA_Detector.h"
+
+#include "Detector_Guard.h"
+
+#include <cmath>
+#include <initializer_list>
+
+namespace
+{
+double rcCoefficient (double timeMs, double sampleRate)
+{
+    const double seconds = timeMs * 0.001;
+    return seconds > 0.0 ? 1.0 - std::exp (-1.0 / (seconds * sampleRate)) : 1.0;
+}
+
+double decibelsToNepers (double decibels) { return std::log (std::pow (10.0, decibels * 0.05)); }
+} // namespace
+
+VCA_Channel::VCA_Channel()
+    : lnTenth (std::log (0.1))
+{
+}
+
+void VCA_Channel::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    thresholdLn = 1.0;
+    slope = 1.0;
+    attackCoef = 1.0;
+    releaseCoef = 1.0;
+    envelope = 0.0;
+    rmsCoef = 0.0;
+    rmsState = 0.0;
+    rmsTimeMs = 0.0;
+}
+
+void VCA_Channel::setAttack (const double& timeMs)
+{
+    attackMs = timeMs;
+    attackCoef = rcCoefficient (timeMs, sampleRate);
+}
+
+void VCA_Channel::setRelease (const double& timeMs)
+{
+    releaseMs = timeMs;
+    releaseCoef = rcCoefficient (timeMs, sampleRate);
+}
+
+double VCA_Channel::rmsStage (double v)
+{
+    if (rmsTimeMs <= 0.0)
+        return v;
+    rmsState = v * v * (1.0 - rmsCoef) + rmsCoef * rmsState;
+    return std::sqrt (rmsState) * 0.7;
+}
+
+double VCA_Channel::computeGain (const double& level)
+{
+    // The engine calls this directly for Punch, so the level is guarded here too (NaN reads as 1e-6).
+    double m = guardDetectorInput (level);
+    if (!(m > 1.0e-6))
+        m = 1.0e-6;
+
+    const double overshoot = std::log (m) - thresholdLn;
+    const double kneeWidth = kneeWidthLn;
+    const double halfWidth = kneeWidth * 0.5;
+
+    double y = 0.0;
+    if (overshoot >= halfWidth)
+        y = overshoot;
+    else if (overshoot > -halfWidth)
+        y = (overshoot + halfWidth) * (overshoot + halfWidth) / (2.0 * kneeWidth);
+
+    const double reduction = std::abs (slope * y);
+    const double coef = reduction > envelope ? attackCoef : releaseCoef;
+    envelope = (reduction - envelope) * coef + envelope;
+    if (!(envelope >= 0.0))
+        envelope = 0.0;
+
+    return std::exp (-envelope);
+}
+
+double VCA_Channel::processMono (const double& x) { return computeGain (std::abs (rmsStage (guardDetectorInput (x)))); }
+
+double VCA_Channel::processLinked (const double& l, const double& r)
+{
+    const double a = std::abs (rmsStage (guardDetectorInput (l)));
+    const double b = std::abs (rmsStage (guardDetectorInput (r)));
+    return computeGain (a > b ? a : b);
+}
+
+VCA_Detector::VCA_Detector()
+    : left (std::make_unique<VCA_Channel>())
+    , right (std::make_unique<VCA_Channel>())
+{
+}
+
+void VCA_Detector::prepare (double newSampleRate)
+{
+    left->prepare (newSampleRate);
+    right->prepare (newSampleRate);
+    sampleRate = newSampleRate;
+}
+
+void VCA_Detector::setParameters (const float& threshold,
+                                  const float& ratio,
+                                  const float& attack,
+                                  const float& release,
+                                  const float& knee,
+                                  const float& peakRms)
+{
+    const double ratioValue = static_cast<double> (ratio);
+    const double kneeValue = static_cast<double> (knee);
+    const double attackValue = static_cast<double> (attack);
+    const double releaseValue = static_cast<double> (release);
+    const double peakRmsValue = static_cast<double> (peakRms);
+
+    thresholdLn = decibelsToNepers (static_cast<double> (threshold));
+    attackTimeMs = attackValue < 0.0001 ? 0.0001 : attackValue;
+    releaseTimeMs = releaseValue < 0.0001 ? 0.0001 : releaseValue;
+
+    for (auto* channel : {left.get(), right.get()})
+    {
+        channel->thresholdLn = thresholdLn;
+        channel->slope = 1.0 - 1.0 / std::abs (ratioValue);
+        channel->ratio = ratioValue;
+        channel->kneeWidthLn = std::log (std::pow (10.0, kneeValue * 0.02 * 8.0 * 0.2));
+        channel->kneeParameter = kneeValue;
+        channel->setAttack (attackTimeMs);
+        channel->setRelease (releaseTimeMs);
+
+        if (peakRmsValue <= 0.0)
+        {
+            channel->rmsTimeMs = 0.0;
+            channel->rmsCoef = 0.0;
+        }
+        else
+        {
+            channel->rmsTimeMs = peakRmsValue;
+            channel->rmsCoef = std::exp (channel->lnTenth / (peakRmsValue * 0.001 * channel->sampleRate));
+        }
+    }
+}
+
+void VCA_Detector::configureAsPunch()
+{
+    left->slope = 1.0 - 1.0 / std::abs (20.0);
+    left->kneeWidthLn = 0.0;
+    left->attackMs = 120.0;
+    left->attackCoef = 1.0 - std::exp (-1.0 / (left->sampleRate * 0.12));
+    left->releaseMs = 1.0;
+    left->releaseCoef = 1.0 - std::exp (-1.0 / (left->sampleRate * 0.001));
+    left->rmsTimeMs = 0.0;
+    left->rmsCoef = 0.0;
+}
+
+void VCA_Detector::setPunchThreshold (float thresholdDb)
+{
+    left->thresholdLn = decibelsToNepers (static_cast<double> (thresholdDb));
+}

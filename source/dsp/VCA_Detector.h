@@ -1,0 +1,71 @@
+#pragma once
+
+#include <memory>
+
+// One channel of the "Luxe VCA" detector. It works in nepers: the level's overshoot over the threshold goes
+// through a quadratic soft knee and the ratio, and an RC attack/release one-pole smooths the reduction.
+// The left channel of a pair also serves as the Punch detector.
+class VCA_Channel
+{
+public:
+    VCA_Channel();
+
+    // Stores the rate and starts a new run with no reduction.
+    void prepare (double sampleRate);
+    void setAttack (const double& timeMs);
+    void setRelease (const double& timeMs);
+
+    // Linear gain (0 < g <= 1) for one detector sample.
+    double processMono (const double& x);
+    // One linear gain for a stereo pair, driven by the louder sample.
+    double processLinked (const double& l, const double& r);
+
+    // Gain for a detector level m >= 0 (advances the envelope). Levels below 1e-6 count as 1e-6.
+    double computeGain (const double& level);
+
+    // RMS stage: 0.7 x the running RMS while the window is on, the sample itself otherwise.
+    double rmsStage (double v);
+
+    double sampleRate = 44100.0;
+    double thresholdLn = 1.0;
+    double slope = 1.0;
+    double ratio = 0.0;
+    double kneeParameter = 1.0;
+    double kneeWidthLn = 0.0;
+    double attackMs = 1.0;
+    double attackCoef = 1.0;
+    double releaseMs = 1.0;
+    double releaseCoef = 1.0;
+    double envelope = 0.0; // smoothed reduction in nepers
+    double rmsCoef = 0.0;
+    double rmsState = 0.0;
+    double rmsTimeMs = 0.0;
+    double lnTenth;
+};
+
+// Detector pair of the "Luxe VCA" model; a third pair is the engine's Punch detector.
+class VCA_Detector
+{
+public:
+    VCA_Detector();
+
+    void prepare (double sampleRate);
+    void setParameters (const float& threshold,
+                        const float& ratio,
+                        const float& attack,
+                        const float& release,
+                        const float& knee,
+                        const float& peakRms);
+
+    // Sets the left channel up as transient detector: 20:1, hard knee, 120 ms attack, 1 ms release, no RMS.
+    void configureAsPunch();
+    // Threshold of the Punch detector's left channel, in dB.
+    void setPunchThreshold (float thresholdDb);
+
+    std::unique_ptr<VCA_Channel> left, right;
+
+    double sampleRate = 48000.0;
+    double thresholdLn = 0.0;
+    double attackTimeMs = 1.0;
+    double releaseTimeMs = 1.0;
+};

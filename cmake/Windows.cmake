@@ -48,7 +48,8 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.s
 # The Windows part of the shared-code target.
 function(lumenite_windows_target target)
     # No curl on Windows (JUCE uses WinINet); FLAC and Ogg Vorbis have no mingw build on Debian.
-    target_compile_definitions(${target} PUBLIC JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0)
+    # _USE_MATH_DEFINES: M_PI and friends, which glibc offers without it.
+    target_compile_definitions(${target} PUBLIC JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0 _USE_MATH_DEFINES)
     target_include_directories(${target} BEFORE PUBLIC "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/mingw-include")
     target_include_directories(${target} PUBLIC "${LUMENITE_FST_INCLUDE}")
 

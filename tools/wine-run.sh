@@ -17,7 +17,8 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 export WINEPREFIX="$prefix"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+# No Mono/Gecko installers, no menu entries, and no interactive debugger on a crash.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe,winedbg.exe="
 export HOME="$prefix/home"
 export XDG_CONFIG_HOME="$HOME/.config" XDG_DATA_HOME="$HOME/.local/share" XDG_CACHE_HOME="$HOME/.cache"
 mkdir -p "$HOME"
@@ -39,10 +40,27 @@ if [[ ! -f "$prefix/.ready" ]]; then
     done
     touch "$prefix/.ready"
 fi
-# (The lock descriptor is closed for them: they would hold the lock for as long as they live.)
+# Windows programs also need a display: without one Wine cannot create even the hidden windows
+# JUCE posts its messages to. Each server gets a private Xvfb that lives as long as it does.
+# (The lock descriptor is closed for them all: they would hold the lock for as long as they live.)
 # wineserver refuses to start when one already serves this prefix; its helpers then run too.
 if "$wineserver" -p10 </dev/null >/dev/null 2>&1 9>&-; then
-    "$wine" cmd.exe /c exit </dev/null >/dev/null 2>&1 9>&- || true
+    rm -f "$prefix/.display"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$prefix/.display" </dev/null >/dev/null 2>&1 9>&- &
+    xvfb=$!
+    for _ in $(seq 200); do
+        [[ -s "$prefix/.display" ]] && break
+        sleep 0.05
+    done
+    (
+        "$wineserver" -w
+        kill "$xvfb"
+    ) </dev/null >/dev/null 2>&1 9>&- &
+    export DISPLAY=":$(head -n 1 "$prefix/.display")"
+    # A trivial windowed call brings up the desktop process and the RPC service as well.
+    "$wine" rundll32.exe user32.dll,GetDesktopWindow </dev/null >/dev/null 2>&1 9>&- || true
+else
+    export DISPLAY=":$(head -n 1 "$prefix/.display" 2>/dev/null)"
 fi
 exec 9>&-
 

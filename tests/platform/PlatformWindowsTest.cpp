@@ -131,7 +131,8 @@ TEST_F (PlatformWindows, UserFoldersStayInsideTheTestPrefix)
 TEST (PlatformWindowsLanguage, FollowsTheUsersLocale)
 {
     const auto expected = environment (L"LUMENITE_EXPECTED_LANGUAGE");
-    ASSERT_TRUE (expected.isNotEmpty()) << "run through ctest with a locale";
+    if (expected.isEmpty())
+        GTEST_SKIP() << "ctest runs this once per locale";
     Platform::setOverrides ({});
     EXPECT_EQ (Platform::userLanguage(), expected);
 }

@@ -33,6 +33,8 @@ double realTimeFactor (KQ_Plugin_Template& p, double sampleRate, int blockSize, 
 }
 } // namespace
 
+void benchmarkFlavours (double seconds);
+
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
@@ -56,5 +58,6 @@ int main (int argc, char** argv)
         p.prepareToPlay (sampleRate, blockSize);
         std::printf ("%-20s %12.1f\n", setting.name, realTimeFactor (p, sampleRate, blockSize, seconds));
     }
+    benchmarkFlavours (seconds);
     return 0;
 }

@@ -175,8 +175,8 @@ void Analog_Flavor_Convolver::process (juce::AudioBuffer<float>& block)
     for (int start = 0; start < numSamples; start += maximumBlock)
     {
         const int length = juce::jmin (maximumBlock, numSamples - start);
-        juce::dsp::AudioBlock<float> part (data, (size_t) channels, (size_t) start, (size_t) length);
-        convolution.process (juce::dsp::ProcessContextReplacing<float> (part));
+        juce::dsp::AudioBlock<float> slice (data, (size_t) channels, (size_t) start, (size_t) length);
+        convolution.process (juce::dsp::ProcessContextReplacing<float> (slice));
 
         makeUpRamp.setTargetValue (convolution.getCurrentIRSize() > placeholderMaximumLength ? makeUpGain : 1.0f);
         if (makeUpRamp.isSmoothing())

@@ -39,6 +39,7 @@ public:
     float getMakeUpGain() const noexcept { return makeUpGain; }
     int getPreparedChannels() const noexcept { return preparedChannels; }
     // Length in frames of the response the convolution currently plays (a few for JUCE's placeholder).
+    // Audio thread only (or while no block runs).
     int getCurrentResponseLength() const { return convolution.getCurrentIRSize(); }
 
     // Latency in samples of the stage at the prepared rate; 0 until a response set exists.

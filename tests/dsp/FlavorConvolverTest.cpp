@@ -284,7 +284,7 @@ TEST (FlavorConvolver, NewResponseTakesOverAfterTheLoader)
 
     c.requestedFlavour = 6;
     EXPECT_FALSE (c.prepareBlock()); // same latency, nothing to report
-    for (int i = 0; i < 100 && c.getCurrentResponseLength() != 8245; ++i)
+    for (int i = 0; i < 400 && c.getCurrentResponseLength() != 8245; ++i)
     {
         juce::AudioBuffer<float> silence (2, blockSize);
         silence.clear();

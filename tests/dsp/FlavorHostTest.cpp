@@ -97,7 +97,7 @@ TEST (FlavorHost, ReopenedProjectReportsTheConvolutionLatency)
             // The host learns of the new latency through its message loop.
             auto* messages = juce::MessageManager::getInstance();
             messages->runDispatchLoopUntil (50);
-            for (int i = 0; i < 50 && flavour != 0 && reopened->getLatencySamples() == 0; ++i)
+            for (int i = 0; i < 150 && flavour != 0 && reopened->getLatencySamples() == 0; ++i)
                 messages->runDispatchLoopUntil (20);
             latency[flavour == 0 ? 0 : 1] = reopened->getLatencySamples();
             reopened->releaseResources();

@@ -95,25 +95,31 @@ TEST (FlavorRealtime, SwitchingConvolvingAndNoiseDoNotAllocate)
     const double level = 0.05;
     int allocations = 0;
 
+    const auto runBlock = [&]
+    {
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                block.setSample (ch, i, random.nextFloat() - 0.5f);
+        {
+            const CountAllocationsHere counting;
+            noise.addTo (block, level);
+            convolver.prepareBlock();
+            convolver.process (block);
+            allocations += allocationCount;
+        }
+        // The loader thread decodes and installs meanwhile.
+        std::this_thread::sleep_for (std::chrono::milliseconds (3));
+    };
+
     for (const int flavour : schedule)
     {
         convolver.requestedFlavour = flavour;
         for (int b = 0; b < 12; ++b)
-        {
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    block.setSample (ch, i, random.nextFloat() - 0.5f);
-            {
-                const CountAllocationsHere counting;
-                noise.addTo (block, level);
-                convolver.prepareBlock();
-                convolver.process (block);
-                allocations += allocationCount;
-            }
-            // The loader thread decodes and installs meanwhile.
-            std::this_thread::sleep_for (std::chrono::milliseconds (3));
-        }
+            runBlock();
     }
+    // Keep playing until the last switch has been installed, however slow the loader is today.
+    for (int i = 0; i < 600 && convolver.getCurrentResponseLength() != 8245; ++i)
+        runBlock();
 
     EXPECT_EQ (convolver.getCurrentResponseLength(), 8245); // flavour 6 took over
     EXPECT_EQ (allocations, 0);

@@ -6,3 +6,6 @@ cd "$here"
 export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$here"
 cmake --build build --parallel
 ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+
+# The same code under ThreadSanitizer and AddressSanitizer.
+./tools/sanitize.sh

@@ -172,7 +172,8 @@ void KQ_Plugin_Template::processDsp (juce::AudioBuffer<double>& buffer)
         pushAllParameters();
     applyPendingChanges();
 
-    if (c < 1)
+    // Nothing is routed before prepareToPlay has sized the buffers, nor without a main bus.
+    if (c < 1 || preparedBlockSize <= 0)
         return;
 
     const auto& cache = parameterCache;

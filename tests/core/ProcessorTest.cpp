@@ -152,7 +152,8 @@ TEST (Processor, SingleAndDoublePrecisionPassAudioThroughAtDefaults)
 TEST (Processor, LongerBlocksThanPreparedAreProcessedWhole)
 {
     // A block longer than announced gives exactly what the announced block size gives.
-    auto run = [] (int hostBlock) {
+    auto run = [] (int hostBlock)
+    {
         KQ_Plugin_Template p;
         p.prepareToPlay (48000.0, 64);
         juce::MidiBuffer midi;
@@ -174,4 +175,21 @@ TEST (Processor, LongerBlocksThanPreparedAreProcessedWhole)
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 1000; ++i)
             ASSERT_EQ (whole.getSample (ch, i), announced.getSample (ch, i)) << ch << " " << i;
+}
+
+TEST (Processor, BlocksBeforePreparationPassThroughUntouched)
+{
+    for (bool oversampling : {false, true})
+    {
+        KQ_Plugin_Template p;
+        p.apvts.getParameter ("OverSampling")->setValueNotifyingHost (oversampling ? 1.0f : 0.0f);
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<double> buffer (2, 300);
+        for (int i = 0; i < 300; ++i)
+            buffer.setSample (0, i, 0.001 * i);
+        const juce::AudioBuffer<double> input (buffer);
+        p.processBlock (buffer, midi);
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ (buffer.getSample (0, i), input.getSample (0, i));
+    }
 }

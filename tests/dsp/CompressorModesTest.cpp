@@ -121,7 +121,7 @@ double thresholdNorm (float threshold) { return (double) ((threshold + 60.0f) / 
 //==============================================================================
 // Punch adds the transient part of the input on top of the compressed signal: at the onset of a hit the
 // punch detector has not yet reacted, so the lift is the full (1 - threshold position) x 4 x Punch times
-// the input; on the sustained part of the hit its 120 ms attack has pulled it far down. With feed-forward
+// the input; on the sustained part of the hit its 120 ms attack has pulled it below a fifth. With feed-forward
 // the main detectors never see the lift, so out(Punch) - out(no Punch) is the lift itself.
 // Punch is part of the engine's per-sample step and works in every Comp Mode, not only in "Luxe VCA".
 TEST (CompressorModes, PunchLiftsTheTransientsInEveryMode)

@@ -34,6 +34,7 @@ double realTimeFactor (KQ_Plugin_Template& p, double sampleRate, int blockSize, 
 } // namespace
 
 void runSaturatorBench (double seconds);
+void benchmarkFlavours (double seconds);
 
 int main (int argc, char** argv)
 {
@@ -59,5 +60,6 @@ int main (int argc, char** argv)
         std::printf ("%-20s %12.1f\n", setting.name, realTimeFactor (p, sampleRate, blockSize, seconds));
     }
     runSaturatorBench (seconds);
+    benchmarkFlavours (seconds);
     return 0;
 }

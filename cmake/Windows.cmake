@@ -45,6 +45,10 @@ find_path(LUMENITE_GOOGLETEST_SOURCE CMakeLists.txt PATHS /usr/src/googletest/go
 set(LUMENITE_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh;${LUMENITE_WINEPREFIX}")
 
+# The benchmarks measure the Linux build (Google Benchmark has no mingw package, and timings
+# under Wine say little about Windows).
+set(LUMENITE_BUILD_BENCH OFF)
+
 # The Windows part of the shared-code target.
 function(lumenite_windows_target target)
     # No curl on Windows (JUCE uses WinINet); FLAC and Ogg Vorbis have no mingw build on Debian.

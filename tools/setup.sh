@@ -23,7 +23,7 @@ install_packages() {
     # via dpkg-dev, Wine to run the tests, locales for the language tests).
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends \
         build-essential cmake ninja-build ccache pkg-config git ca-certificates \
-        googletest libgtest-dev juce-modules-source fst-dev libasound2-dev libcurl4-openssl-dev \
+        googletest libgtest-dev libbenchmark-dev juce-modules-source fst-dev libasound2-dev libcurl4-openssl-dev \
         libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev \
         libxcursor-dev libxrender-dev libxcomposite-dev libflac-dev libvorbis-dev libogg-dev \
         libpng-dev libjpeg-dev zlib1g-dev fonts-dejavu-core xvfb xauth \

@@ -23,3 +23,6 @@ windows_tests() {
 }
 stage "Linux tests" linux_tests
 stage "Windows tests" windows_tests
+
+# The same code under ThreadSanitizer and AddressSanitizer.
+stage "sanitizer builds and tests" ./tools/sanitize.sh

@@ -1,72 +1,106 @@
 #include "ParameterText.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string>
 
 namespace Text
 {
-double leadingNumber (const juce::String& text)
+namespace
+{
+bool isAsciiDigit (juce::juce_wchar c) { return c >= '0' && c <= '9'; }
+
+// Copies the decimal number at the start of the text (after blanks) into `number` and
+// returns the number of characters it took; 0 when the text does not start with a number.
+// Only digits, one point, a sign and an exponent are taken, so words such as "nan" or "inf"
+// are never numbers.
+int scanNumber (const juce::String& text, std::string& number)
 {
     auto p = text.getCharPointer();
-    while (!p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
-
-    // Copy only the characters that form a decimal number, so words such as "nan" or
-    // "inf" are never read as numbers.
-    juce::String number;
-    auto accept = [&] (juce::juce_wchar c)
+    int position = 0;
+    auto advance = [&]
     {
-        number << juce::String::charToString (c);
         ++p;
+        ++position;
+    };
+    auto take = [&]
+    {
+        number.push_back ((char) *p);
+        advance();
     };
 
-    if (*p == '+' || *p == '-')
-        accept (*p);
+    while (!p.isEmpty() && juce::CharacterFunctions::isWhitespace (*p))
+        advance();
+
+    if (*p == '-')
+        take();
+    else if (*p == '+')
+        advance();
 
     bool digits = false;
-    while (juce::CharacterFunctions::isDigit (*p))
+    while (isAsciiDigit (*p))
     {
-        accept (*p);
+        take();
         digits = true;
     }
     if (*p == '.')
     {
-        accept (*p);
-        while (juce::CharacterFunctions::isDigit (*p))
+        take();
+        while (isAsciiDigit (*p))
         {
-            accept (*p);
+            take();
             digits = true;
         }
     }
     if (!digits)
-        return 0.0;
+    {
+        number.clear();
+        return 0;
+    }
 
     if (*p == 'e' || *p == 'E')
     {
-        auto expStart = p;
-        juce::String exponent{"e"};
-        ++p;
-        if (*p == '+' || *p == '-')
+        auto q = p + 1;
+        std::string exponent{"e"};
+        if (*q == '+' || *q == '-')
+            exponent.push_back ((char) *q++);
+        if (isAsciiDigit (*q))
         {
-            exponent << juce::String::charToString (*p);
-            ++p;
-        }
-        if (juce::CharacterFunctions::isDigit (*p))
-        {
-            while (juce::CharacterFunctions::isDigit (*p))
-            {
-                exponent << juce::String::charToString (*p);
-                ++p;
-            }
-            number << exponent;
-        }
-        else
-        {
-            p = expStart;
+            while (isAsciiDigit (*q))
+                exponent.push_back ((char) *q++);
+            position += (int) exponent.size();
+            p = q;
+            number += exponent;
         }
     }
+    return position;
+}
 
-    const auto value = number.getDoubleValue();
-    return std::isfinite (value) ? value : 0.0;
+// Converts scanned text without locale or overflow surprises; out of range counts as none.
+bool convert (const std::string& number, double& value)
+{
+    const auto* first = number.data();
+    const auto* last = first + number.size();
+    const auto result = std::from_chars (first, last, value);
+    return result.ec == std::errc() && result.ptr == last && std::isfinite (value);
+}
+} // namespace
+
+double leadingNumber (const juce::String& text)
+{
+    std::string number;
+    double value = 0.0;
+    if (scanNumber (text, number) > 0 && convert (number, value))
+        return value;
+    return 0.0;
+}
+
+bool parseNumber (const juce::String& text, double& value)
+{
+    std::string number;
+    const int length = scanNumber (text, number);
+    return length > 0 && text.substring (length).trim().isEmpty() && convert (number, value);
 }
 
 juce::String oneDecimal (float value) { return juce::String (value, 1); }

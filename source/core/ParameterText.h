@@ -39,6 +39,10 @@ extern const BoolTextPair StereoLinkText;
 // Text without such a number, and numbers that do not fit a double, read as 0.
 double leadingNumber (const juce::String& text);
 
+// The whole text (blanks around it aside) as such a number. False for anything else,
+// including numbers that do not fit a double.
+bool parseNumber (const juce::String& text, double& value);
+
 // Fixed-point form with one decimal ("-12.3", "0.0", "250.0").
 juce::String oneDecimal (float value);
 } // namespace Text

@@ -150,6 +150,10 @@ void KQ_Plugin_Template::prepareToPlay (double sampleRate, int maximumExpectedSa
     const auto channels = mainInputChannels();
     preparedBlockSize = maxBlock;
 
+    // Later requests read the rate and block size back from the processor, so make sure they
+    // are those announced here even when a caller skipped this step.
+    setRateAndBufferSizeDetails (sampleRate, maxBlock);
+
     meterBallistics[0]->prepare (fs, true, 0.001, 1.2, 0.8);
     meterBallistics[1]->prepare (fs, true, 0.001, 1.2, 0.8);
     meterBallistics[2]->prepare (fs, true, 0.0, 0.0, 0.0);

@@ -1,4 +1,5 @@
 // Plug-in state chunk and the A/B compare.
+#include "ParameterText.h"
 #include "PluginProcessor.h"
 
 #include <cmath>
@@ -119,8 +120,9 @@ void dropUnusableValues (juce::XmlElement& xml)
         if (!param->hasAttribute ("value"))
             continue;
 
-        const auto v = param->getStringAttribute ("value").getDoubleValue();
-        if (!std::isfinite (v) || std::abs (v) > (double) std::numeric_limits<float>::max())
+        double v = 0.0;
+        if (!Text::parseNumber (param->getStringAttribute ("value"), v) ||
+            std::abs (v) > (double) std::numeric_limits<float>::max())
             param->removeAttribute ("value");
     }
 }

@@ -48,6 +48,45 @@ const juce::Colour labelBackgroundColour{0xED0B1214};
 
 namespace
 {
+// True when the data starts with a well-formed TrueType/OpenType table directory. JUCE 7.0.5's
+// Linux font code dereferences a null face when FreeType refuses the data, so data is checked
+// before it gets there.
+bool looksLikeFontData (const void* data, size_t size)
+{
+    if (data == nullptr || size < 12)
+        return false;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    const auto version = juce::ByteOrder::bigEndianInt (bytes);
+    if (version != 0x00010000 && version != 0x4F54544F /* OTTO */ && version != 0x74727565 /* true */)
+        return false;
+
+    const auto numTables = (size_t) juce::ByteOrder::bigEndianShort (bytes + 4);
+    if (numTables == 0 || 12 + 16 * numTables > size)
+        return false;
+
+    for (size_t i = 0; i < numTables; ++i)
+    {
+        const auto* record = bytes + 12 + 16 * i;
+        const auto offset = (size_t) juce::ByteOrder::bigEndianInt (record + 8);
+        const auto length = (size_t) juce::ByteOrder::bigEndianInt (record + 12);
+        if (offset > size || length > size - offset)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+juce::Font fontFromData (const void* data, size_t size)
+{
+    if (looksLikeFontData (data, size))
+        if (auto typeface = juce::Typeface::createSystemTypefaceFor (data, size))
+            return juce::Font (typeface);
+    return juce::Font(); // data refused: the default font, never a null typeface
+}
+
+namespace
+{
 // Holds the five fonts. Created on first use and deleted when JUCE shuts down, so the
 // typefaces never outlive the font machinery (nothing is built during static init).
 class FontSet : private juce::DeletedAtShutdown
@@ -69,12 +108,7 @@ public:
     JUCE_DECLARE_SINGLETON (FontSet, false)
 
 private:
-    static juce::Font make (const char* data, int size)
-    {
-        if (auto typeface = juce::Typeface::createSystemTypefaceFor (data, (size_t) size))
-            return juce::Font (typeface);
-        return juce::Font(); // data refused: default font, never a null typeface
-    }
+    static juce::Font make (const char* data, int size) { return fontFromData (data, (size_t) size); }
 };
 
 JUCE_IMPLEMENT_SINGLETON (FontSet)

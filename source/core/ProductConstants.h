@@ -55,6 +55,9 @@ juce::Font captionFont();
 juce::Font readoutFont();
 juce::Font knobFont();
 
+// A font made from TrueType data, or the default font when the data is refused.
+juce::Font fontFromData (const void* data, size_t size);
+
 // Browser state properties on the parameter tree's root
 namespace Ids
 {

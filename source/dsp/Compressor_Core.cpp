@@ -9,6 +9,27 @@ namespace
 // Detector paths only ever see finite values: a bad host sample counts as silence there.
 inline double finiteOrZero (double x) { return std::isfinite (x) ? x : 0.0; }
 
+// One detector step of a pair: one channel for a mono engine, the left channel for a linked
+// pair, each channel on its own side otherwise.
+template <typename Pair>
+void detect (
+    Pair& pair, bool stereo, bool linked, double feedLeft, double feedRight, double& gainLeft, double& gainRight)
+{
+    if (!stereo)
+    {
+        gainLeft = pair.left->processMono (feedLeft);
+    }
+    else if (linked)
+    {
+        gainLeft = pair.left->processLinked (feedLeft, feedRight);
+    }
+    else
+    {
+        gainLeft = pair.left->processMono (feedLeft);
+        gainRight = pair.right->processMono (feedRight);
+    }
+}
+
 inline double dbToGain (double db) { return db > -100.0 ? std::pow (10.0, db / 20.0) : 0.0; }
 
 struct Glue_Design
@@ -532,15 +553,7 @@ void Compressor_Core::processSample (
     const bool linked = !stereo || stereoLink;
     if (mainPair != nullptr)
     {
-        if (!stereo)
-            mainGainLeft = mainPair->left->processMono (mainFeedLeft);
-        else if (stereoLink)
-            mainGainLeft = mainPair->left->processLinked (mainFeedLeft, mainFeedRight);
-        else
-        {
-            mainGainLeft = mainPair->left->processMono (mainFeedLeft);
-            mainGainRight = mainPair->right->processMono (mainFeedRight);
-        }
+        detect (*mainPair, stereo, stereoLink, mainFeedLeft, mainFeedRight, mainGainLeft, mainGainRight);
 
         if (!(glueMix > 0.0))
         {
@@ -550,15 +563,7 @@ void Compressor_Core::processSample (
         }
         else if (metering)
         {
-            if (!stereo)
-                glueGainLeft = gluePair->left->processMono (glueFeedLeft);
-            else if (stereoLink)
-                glueGainLeft = gluePair->left->processLinked (glueFeedLeft, glueFeedRight);
-            else
-            {
-                glueGainLeft = gluePair->left->processMono (glueFeedLeft);
-                glueGainRight = gluePair->right->processMono (glueFeedRight);
-            }
+            detect (*gluePair, stereo, stereoLink, glueFeedLeft, glueFeedRight, glueGainLeft, glueGainRight);
         }
         else
         {

@@ -82,12 +82,6 @@ double FET_Channel::processLinked (const double& l, const double& r)
     return gainFromMagnitude ((a + b) * 0.5);
 }
 
-FET_Detector::FET_Detector()
-    : left (std::make_unique<FET_Channel>())
-    , right (std::make_unique<FET_Channel>())
-{
-}
-
 void FET_Detector::prepare (double sampleRate)
 {
     for (auto* channel : {left.get(), right.get()})

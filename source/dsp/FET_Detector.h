@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Pair.h"
+
 #include <memory>
 
 // One channel of the "60s FET" detector: optional RMS stage, a very fast peak envelope clamped to 0..1,
@@ -40,11 +42,9 @@ public:
 };
 
 // Detector pair of the "60s FET" model.
-class FET_Detector
+class FET_Detector : public Detector_Pair<FET_Channel>
 {
 public:
-    FET_Detector();
-
     // Resets the time coefficients for the rate and clears the RMS stage; the envelope runs on.
     void prepare (double sampleRate);
     void setParameters (const float& threshold,
@@ -54,8 +54,6 @@ public:
                         const float& knee,
                         const float& peakRms);
     void setUseGainTable (bool use);
-
-    std::unique_ptr<FET_Channel> left, right;
 
     double thresholdDb = 0.0;
     double attackTimeMs = 1.0;

@@ -97,17 +97,7 @@ double Master_Channel::processLinked (const double& l, const double& r)
     return shapeGain (g);
 }
 
-Master_Detector::Master_Detector()
-    : left (std::make_unique<Master_Channel>())
-    , right (std::make_unique<Master_Channel>())
-{
-}
-
-void Master_Detector::prepare (double sampleRate)
-{
-    left->prepare (sampleRate);
-    right->prepare (sampleRate);
-}
+void Master_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); }
 
 void Master_Detector::setParameters (const double& threshold,
                                      const double& ratio,

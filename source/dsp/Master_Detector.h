@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Pair.h"
+
 #include <memory>
 
 // One channel of the "Studio Master" detector: optional RMS stage, a peak follower with instant attack and
@@ -50,11 +52,9 @@ public:
 };
 
 // Detector pair of the "Studio Master" model; a third pair is the engine's Groove detector.
-class Master_Detector
+class Master_Detector : public Detector_Pair<Master_Channel>
 {
 public:
-    Master_Detector();
-
     void prepare (double sampleRate);
     void setParameters (const double& threshold,
                         const double& ratio,
@@ -70,6 +70,4 @@ public:
     void setGrooveThreshold (double thresholdDb);
 
     void setUseGainTable (bool use);
-
-    std::unique_ptr<Master_Channel> left, right;
 };

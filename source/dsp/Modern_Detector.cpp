@@ -99,8 +99,7 @@ void Modern_Channel::setKnee (double knee)
 
 //==============================================================================
 Modern_Detector::Modern_Detector()
-    : left (std::make_unique<Modern_Channel> (48000.0))
-    , right (std::make_unique<Modern_Channel> (48000.0))
+    : Detector_Pair (48000.0)
 {
     configureDetection (1.0, 60.0);
 }

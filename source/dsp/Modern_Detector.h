@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Pair.h"
+
 #include "Detection.h"
 
 #include <cmath>
@@ -57,7 +59,7 @@ private:
 };
 
 // Detector pair of the "Modern" model.
-class Modern_Detector
+class Modern_Detector : public Detector_Pair<Modern_Channel>
 {
 public:
     Modern_Detector();
@@ -78,7 +80,6 @@ public:
     // Linked level from |(l + r) / 2| (true) or from (|l| + |r|) / 2 (false).
     void setSumBeforeRectify (bool sumFirst);
 
-    std::unique_ptr<Modern_Channel> left, right;
     double thresholdDb = 0.0;
     double attackAdjustedMs = 1.0;
     double releaseFromAttackMs = 0.0;

@@ -70,17 +70,7 @@ double Opto_Mode_Channel::processLinked (const double& l, const double& r)
     return detectorStep (a, b);
 }
 
-Opto_Mode_Detector::Opto_Mode_Detector()
-    : left (std::make_unique<Opto_Mode_Channel>())
-    , right (std::make_unique<Opto_Mode_Channel>())
-{
-}
-
-void Opto_Mode_Detector::prepare (double sampleRate)
-{
-    left->prepare (sampleRate);
-    right->prepare (sampleRate);
-}
+void Opto_Mode_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); }
 
 void Opto_Mode_Detector::setParameters (const float& threshold,
                                         const float& ratio,

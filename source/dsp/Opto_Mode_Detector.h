@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Pair.h"
+
 #include <memory>
 
 // One channel of the "OPTO" detector: an RMS detector (window "Peak RMS" + 25 ms, value x 0.7) feeding a
@@ -41,11 +43,9 @@ public:
 };
 
 // Detector pair of the "OPTO" model.
-class Opto_Mode_Detector
+class Opto_Mode_Detector : public Detector_Pair<Opto_Mode_Channel>
 {
 public:
-    Opto_Mode_Detector();
-
     void prepare (double sampleRate);
     void setParameters (const float& threshold,
                         const float& ratio,
@@ -54,6 +54,4 @@ public:
                         const float& knee,
                         const float& peakRms);
     void setUseGainTable (bool use);
-
-    std::unique_ptr<Opto_Mode_Channel> left, right;
 };

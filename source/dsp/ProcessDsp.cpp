@@ -104,44 +104,58 @@ void KQ_Plugin_Template::routeBuses (juce::AudioBuffer<double>& buffer, int c, i
     diagnosticsCode.store (c == 2 ? code * 11 : code, relaxed);
 }
 
+namespace
+{
+struct BlockLevels
+{
+    double peakLeft, peakRight, rmsLeft, rmsRight;
+};
+
+// Peak and RMS of the first one or two channels over the whole block; a mono block reads
+// the same on both sides.
+BlockLevels measure (const juce::AudioBuffer<double>& buffer, int channels, int n)
+{
+    BlockLevels levels{};
+    levels.peakLeft = finiteOrZero (buffer.getMagnitude (0, 0, n));
+    levels.rmsLeft = finiteOrZero (buffer.getRMSLevel (0, 0, n));
+    levels.peakRight = channels == 2 ? finiteOrZero (buffer.getMagnitude (1, 0, n)) : levels.peakLeft;
+    levels.rmsRight = channels == 2 ? finiteOrZero (buffer.getRMSLevel (1, 0, n)) : levels.rmsLeft;
+    return levels;
+}
+} // namespace
+
+// Input side: raw levels 0..3 and the even meter objects.
 void KQ_Plugin_Template::meterInput (int c, int n)
 {
-    const double peakL = finiteOrZero (mainBuffer.getMagnitude (0, 0, n));
-    const double rmsL = finiteOrZero (mainBuffer.getRMSLevel (0, 0, n));
-    const double peakR = c == 2 ? finiteOrZero (mainBuffer.getMagnitude (1, 0, n)) : peakL;
-    const double rmsR = c == 2 ? finiteOrZero (mainBuffer.getRMSLevel (1, 0, n)) : rmsL;
-
-    rawLevels[0].store (peakL, relaxed);
-    rawLevels[1].store (peakR, relaxed);
-    rawLevels[2].store (rmsL, relaxed);
-    rawLevels[3].store (rmsR, relaxed);
-    meterBallistics[0]->process (peakL, peakR, n);
-    meterBallistics[2]->process (rmsL, rmsR, n);
-    meterBallistics[4]->process (peakL, peakR, n);
-    meterBallistics[6]->process (peakL, peakR, n);
+    const auto l = measure (mainBuffer, c, n);
+    rawLevels[0].store (l.peakLeft, relaxed);
+    rawLevels[1].store (l.peakRight, relaxed);
+    rawLevels[2].store (l.rmsLeft, relaxed);
+    rawLevels[3].store (l.rmsRight, relaxed);
+    meterBallistics[0]->process (l.peakLeft, l.peakRight, n);
+    meterBallistics[2]->process (l.rmsLeft, l.rmsRight, n);
+    meterBallistics[4]->process (l.peakLeft, l.peakRight, n);
+    meterBallistics[6]->process (l.peakLeft, l.peakRight, n);
 }
 
+// Output side: raw levels 4..7, the gain reduction and the odd meter objects.
 void KQ_Plugin_Template::meterOutput (int c, int n)
 {
-    const double peakL = finiteOrZero (outputView.getMagnitude (0, 0, n));
-    const double rmsL = finiteOrZero (outputView.getRMSLevel (0, 0, n));
-    const double peakR = c == 2 ? finiteOrZero (outputView.getMagnitude (1, 0, n)) : peakL;
-    const double rmsR = c == 2 ? finiteOrZero (outputView.getRMSLevel (1, 0, n)) : rmsL;
-
-    rawLevels[4].store (peakL, relaxed);
-    rawLevels[5].store (peakR, relaxed);
-    rawLevels[6].store (rmsL, relaxed);
-    rawLevels[7].store (rmsR, relaxed);
+    const auto l = measure (outputView, c, n);
+    rawLevels[4].store (l.peakLeft, relaxed);
+    rawLevels[5].store (l.peakRight, relaxed);
+    rawLevels[6].store (l.rmsLeft, relaxed);
+    rawLevels[7].store (l.rmsRight, relaxed);
 
     const double gainL = compressor->publishedGainLeft.load (relaxed);
     const double gainR = c == 2 ? compressor->publishedGainRight.load (relaxed) : gainL;
     meterBallistics[7]->gainLeft.store (gainL, relaxed);
     meterBallistics[7]->gainRight.store (gainR, relaxed);
 
-    meterBallistics[1]->process (peakL, peakR, n);
-    meterBallistics[3]->process (rmsL, rmsR, n);
-    meterBallistics[5]->process (peakL, peakR, n);
-    meterBallistics[7]->process (peakL, peakR, n);
+    meterBallistics[1]->process (l.peakLeft, l.peakRight, n);
+    meterBallistics[3]->process (l.rmsLeft, l.rmsRight, n);
+    meterBallistics[5]->process (l.peakLeft, l.peakRight, n);
+    meterBallistics[7]->process (l.peakLeft, l.peakRight, n);
 }
 
 void KQ_Plugin_Template::processDsp (juce::AudioBuffer<double>& buffer)
@@ -158,7 +172,8 @@ void KQ_Plugin_Template::processDsp (juce::AudioBuffer<double>& buffer)
         pushAllParameters();
     applyPendingChanges();
 
-    if (c < 1)
+    // Nothing is routed before prepareToPlay has sized the buffers, nor without a main bus.
+    if (c < 1 || preparedBlockSize <= 0)
         return;
 
     const auto& cache = parameterCache;

@@ -74,17 +74,7 @@ double Tube_Channel::processLinked (const double& l, const double& r)
     return gainFromMagnitude (right > left ? right : left);
 }
 
-Tube_Detector::Tube_Detector()
-    : left (std::make_unique<Tube_Channel>())
-    , right (std::make_unique<Tube_Channel>())
-{
-}
-
-void Tube_Detector::prepare (double sampleRate)
-{
-    left->prepare (sampleRate);
-    right->prepare (sampleRate);
-}
+void Tube_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); }
 
 void Tube_Detector::setParameters (const float& threshold,
                                    const float& ratio,

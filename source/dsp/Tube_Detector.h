@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Pair.h"
+
 #include <memory>
 
 // One channel of the "TUBE" detector: rectifier and optional RMS stage, one linear-domain envelope follower
@@ -44,11 +46,9 @@ public:
 };
 
 // Detector pair of the "TUBE" model.
-class Tube_Detector
+class Tube_Detector : public Detector_Pair<Tube_Channel>
 {
 public:
-    Tube_Detector();
-
     void prepare (double sampleRate);
     void setParameters (const float& threshold,
                         const float& ratio,
@@ -60,6 +60,4 @@ public:
     // The engine's output curve in TUBE mode: y = 2 (b - 0.15 b^2 - 0.15 b^3) with b = x / 2 held within
     // -1.2 .. 1.2. Small signals pass at unity gain; NaN gives silence.
     static double saturate (double x) noexcept;
-
-    std::unique_ptr<Tube_Channel> left, right;
 };

@@ -89,16 +89,9 @@ double VCA_Channel::processLinked (const double& l, const double& r)
     return computeGain (a > b ? a : b);
 }
 
-VCA_Detector::VCA_Detector()
-    : left (std::make_unique<VCA_Channel>())
-    , right (std::make_unique<VCA_Channel>())
-{
-}
-
 void VCA_Detector::prepare (double newSampleRate)
 {
-    left->prepare (newSampleRate);
-    right->prepare (newSampleRate);
+    prepareChannels (newSampleRate);
     sampleRate = newSampleRate;
 }
 

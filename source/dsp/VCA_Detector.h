@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Pair.h"
+
 #include <memory>
 
 // One channel of the "Luxe VCA" detector. It works in nepers: the level's overshoot over the threshold goes
@@ -44,11 +46,9 @@ public:
 };
 
 // Detector pair of the "Luxe VCA" model; a third pair is the engine's Punch detector.
-class VCA_Detector
+class VCA_Detector : public Detector_Pair<VCA_Channel>
 {
 public:
-    VCA_Detector();
-
     void prepare (double sampleRate);
     void setParameters (const float& threshold,
                         const float& ratio,
@@ -61,8 +61,6 @@ public:
     void configureAsPunch();
     // Threshold of the Punch detector's left channel, in dB.
     void setPunchThreshold (float thresholdDb);
-
-    std::unique_ptr<VCA_Channel> left, right;
 
     double sampleRate = 48000.0;
     double thresholdLn = 0.0;

@@ -151,13 +151,45 @@ TEST (Processor, SingleAndDoublePrecisionPassAudioThroughAtDefaults)
 
 TEST (Processor, LongerBlocksThanPreparedAreProcessedWhole)
 {
-    KQ_Plugin_Template p;
-    p.prepareToPlay (48000.0, 64);
-    juce::MidiBuffer midi;
-    juce::AudioBuffer<float> f (2, 1000);
-    for (int i = 0; i < 1000; ++i)
-        f.setSample (0, i, (float) i * 1.0e-4f);
-    p.processBlock (f, midi);
-    EXPECT_NEAR (f.getSample (0, 999), 0.0999f, 1.0e-6f);
-    EXPECT_NEAR (f.getSample (0, 500), 0.05f, 1.0e-6f);
+    // A block longer than announced gives exactly what the announced block size gives.
+    auto run = [] (int hostBlock)
+    {
+        KQ_Plugin_Template p;
+        p.prepareToPlay (48000.0, 64);
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> all (2, 1000);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 1000; ++i)
+                all.setSample (ch, i, 0.5f * std::sin ((float) i * 0.05f));
+        for (int start = 0; start < 1000; start += hostBlock)
+        {
+            const int n = juce::jmin (hostBlock, 1000 - start);
+            juce::AudioBuffer<float> view (all.getArrayOfWritePointers(), 2, start, n);
+            p.processBlock (view, midi);
+        }
+        return all;
+    };
+
+    const auto whole = run (1000);
+    const auto announced = run (64);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < 1000; ++i)
+            ASSERT_EQ (whole.getSample (ch, i), announced.getSample (ch, i)) << ch << " " << i;
+}
+
+TEST (Processor, BlocksBeforePreparationPassThroughUntouched)
+{
+    for (bool oversampling : {false, true})
+    {
+        KQ_Plugin_Template p;
+        p.apvts.getParameter ("OverSampling")->setValueNotifyingHost (oversampling ? 1.0f : 0.0f);
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<double> buffer (2, 300);
+        for (int i = 0; i < 300; ++i)
+            buffer.setSample (0, i, 0.001 * i);
+        const juce::AudioBuffer<double> input (buffer);
+        p.processBlock (buffer, midi);
+        for (int i = 0; i < 300; ++i)
+            ASSERT_EQ (buffer.getSample (0, i), input.getSample (0, i));
+    }
 }

@@ -112,7 +112,7 @@ TEST (BlockRoutine, NoAllocationOnTheAudioThreadAfterPreparation)
     {
         // The counter sees both operator new and JUCE's own heap blocks.
         ScopedAllocationCount probe;
-        juce::StringArray strings { "a string long enough to live on the heap" };
+        juce::StringArray strings{"a string long enough to live on the heap"};
         juce::HeapBlock<float> block (16);
         EXPECT_GE (probe.count(), 2u);
     }
@@ -168,4 +168,229 @@ TEST (BlockRoutine, NoAllocationOnTheAudioThreadAfterPreparation)
         }
         EXPECT_EQ (allocations.count(), 0u) << c.name;
     }
+}
+
+TEST (BlockRoutine, BypassesDelayByExactlyTheReportedLatency)
+{
+    struct Case
+    {
+        const char* name;
+        float lookaheadMs;
+        bool oversampling;
+        float flavour;
+        bool hostBypass;
+        int expectedLatency; // -1: computed from JUCE and the flavour
+    };
+    const Case cases[] = {
+        {"host bypass, 5 ms lookahead", 5.0f, false, 0.0f, true, 240},
+        {"Bypass parameter, 5 ms lookahead", 5.0f, false, 0.0f, false, 240},
+        {"host bypass, 20 ms, oversampling, flavour", 20.0f, true, 4.0f, true, -1},
+        {"Bypass parameter, 7 ms, oversampling, flavour", 7.0f, true, 2.0f, false, -1},
+        {"host bypass, nothing", 0.0f, false, 0.0f, true, 0},
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h;
+        h.set ("LookAhead Time", c.lookaheadMs);
+        h.set ("OverSampling", c.oversampling ? 1.0f : 0.0f);
+        h.set ("Analog Flavor", c.flavour);
+        h.set ("Input", 12.0f); // none of these gains may reach the bypassed audio
+        h.set ("Output", -12.0f);
+        h.set ("Noise", 100.0f);
+        h.prepare();
+        if (!c.hostBypass)
+            h.set ("Bypass", 1.0f);
+
+        auto& p = h.processor;
+        const int expected = c.expectedLatency >= 0
+                                 ? c.expectedLatency
+                                 : (int) (c.lookaheadMs * 48) + p.flavourConvolver->irLatency.load() +
+                                       (int) std::lround (p.mainOversampler->getLatencyInSamples());
+        EXPECT_EQ (p.getLatencySamples(), expected) << c.name;
+
+        const auto delay = h.measureDelay (c.hostBypass);
+        EXPECT_EQ (delay.lag, expected) << c.name;
+        EXPECT_NEAR (delay.gain, 1.0, 1.0e-9) << c.name;
+        EXPECT_LT (delay.relativeError, 1.0e-9) << c.name;
+    }
+}
+
+TEST (BlockRoutine, ActivePathIsDelayedByTheReportedLatency)
+{
+    for (float lookahead : {0.0f, 5.0f, 13.0f})
+        for (bool oversampling : {false, true})
+        {
+            ProcessorHarness h;
+            h.set ("LookAhead Time", lookahead);
+            h.set ("OverSampling", oversampling ? 1.0f : 0.0f);
+            h.set ("Threshold", 2.0f);
+            h.prepare();
+            const auto delay = h.measureDelay();
+            EXPECT_EQ (delay.lag, h.processor.getLatencySamples()) << lookahead << " ms, OS " << oversampling;
+            EXPECT_LT (delay.relativeError, 0.01) << lookahead << " ms, OS " << oversampling;
+        }
+}
+
+TEST (BlockRoutine, SwitchingBypassReplaysNoStaleAudio)
+{
+    // Loud audio goes through one path, then silence through the other for long enough to
+    // flush any delay line, then the first path again: it must start silent, not replay the
+    // loud passage it saw last time it ran.
+    enum class Path
+    {
+        active,
+        bypassParameter,
+        hostBypass
+    };
+    const std::pair<Path, Path> cases[] = {{Path::bypassParameter, Path::active},
+                                           {Path::hostBypass, Path::active},
+                                           {Path::active, Path::hostBypass},
+                                           {Path::active, Path::bypassParameter}};
+
+    for (const auto& [first, second] : cases)
+    {
+        ProcessorHarness h;
+        h.set ("LookAhead Time", 10.0f);
+        h.set ("Threshold", 2.0f);
+        h.prepare();
+        juce::MidiBuffer midi;
+        auto run = [&] (Path path, bool loud)
+        {
+            h.set ("Bypass", path == Path::bypassParameter ? 1.0f : 0.0f);
+            auto buffer = h.makeBuffer();
+            if (loud)
+                h.fillSine (buffer, 0);
+            if (path == Path::hostBypass)
+                h.processor.processBlockBypassed (buffer, midi);
+            else
+                h.process (buffer);
+            return buffer.getMagnitude (0, 0, h.blockSize);
+        };
+
+        for (int block = 0; block < 4; ++block)
+            run (first, true);
+        for (int block = 0; block < 8; ++block)
+            run (second, false);
+        EXPECT_EQ (run (first, false), 0.0) << (int) first << " after " << (int) second;
+    }
+}
+
+TEST (BlockRoutine, MasterMixCrossfadesWetAndDry)
+{
+    // A heavily compressed wet path against the dry input: out = m * wet + (1 - m) * dry.
+    auto run = [] (float mix, bool rampFrom100)
+    {
+        ProcessorHarness h;
+        h.set ("Threshold", -40.0f);
+        h.set ("Ratio", 20.0f);
+        h.set ("Master Mix", rampFrom100 ? 100.0f : mix);
+        h.prepare();
+        std::vector<double> out;
+        for (int block = 0; block < 40; ++block)
+        {
+            if (rampFrom100 && block == 39)
+                h.set ("Master Mix", mix);
+            auto buffer = h.makeBuffer();
+            h.fillSine (buffer, block * h.blockSize);
+            h.process (buffer);
+            out.insert (out.end(), buffer.getReadPointer (0), buffer.getReadPointer (0) + h.blockSize);
+        }
+        return out;
+    };
+
+    const auto wet = run (100.0f, false);
+    const auto dry = run (0.0f, false);
+    const auto half = run (50.0f, false);
+    const size_t last = wet.size() - 1;
+    for (size_t i = last - 255; i <= last; ++i)
+        EXPECT_NEAR (half[i], 0.5 * wet[i] + 0.5 * dry[i], 1.0e-9);
+
+    // The input alone at Master Mix 0.
+    ProcessorHarness reference;
+    auto input = reference.makeBuffer();
+    reference.fillSine (input, 39 * reference.blockSize);
+    EXPECT_NEAR (dry[last], input.getSample (0, 255), 1.0e-12);
+
+    // A change ramps over one block from the old mix to the new one.
+    const auto ramped = run (0.0f, true);
+    for (int i : {0, 64, 128, 255})
+    {
+        const size_t k = wet.size() - 256 + (size_t) i;
+        const double m = 1.0 - (double) i / 256.0;
+        EXPECT_NEAR (ramped[k], m * wet[k] + (1.0 - m) * dry[k], 1.0e-6) << i;
+    }
+}
+
+TEST (BlockRoutine, MetersFallWhileTheHostBypassesWithAnEditorOpen)
+{
+    for (bool editorOpen : {true, false})
+    {
+        ProcessorHarness h;
+        h.prepare();
+        auto& p = h.processor;
+        p.editorShowing = 1;
+        juce::MidiBuffer midi;
+
+        auto buffer = h.makeBuffer();
+        for (int block = 0; block < 20; ++block)
+        {
+            h.fillSine (buffer, block * h.blockSize);
+            buffer.applyGain (10.0);
+            h.process (buffer);
+        }
+        const double before = p.meterBallistics[1]->getMaxLevel();
+        p.meterBallistics[7]->gainLeft = 0.5;
+        ASSERT_GT (before, 0.1);
+
+        p.editorShowing = editorOpen ? 1 : 0;
+        for (int block = 0; block < 200; ++block)
+        {
+            h.fillSine (buffer, block * h.blockSize);
+            p.processBlockBypassed (buffer, midi);
+        }
+        const double after = p.meterBallistics[1]->getMaxLevel();
+        if (editorOpen)
+        {
+            EXPECT_LT (after, before * 0.5);
+            EXPECT_EQ (p.meterBallistics[7]->gainLeft.load(), 1.0);
+            EXPECT_EQ (p.meterBallistics[7]->gainRight.load(), 1.0);
+        }
+        else
+        {
+            EXPECT_NEAR (after, before, 1.0e-6);
+            EXPECT_EQ (p.meterBallistics[7]->gainLeft.load(), 0.5);
+        }
+    }
+}
+
+TEST (BlockRoutine, AaxFeedsTheHostMeterOthersDoNot)
+{
+    const auto saved = juce::PluginHostType::jucePlugInClientCurrentWrapperType;
+    for (auto type : {juce::AudioProcessor::wrapperType_AAX, juce::AudioProcessor::wrapperType_VST3})
+    {
+        juce::PluginHostType::jucePlugInClientCurrentWrapperType = type;
+        ProcessorHarness h;
+        h.set ("Threshold", -40.0f);
+        h.prepare();
+        for (int block = 0; block < 20; ++block)
+        {
+            auto buffer = h.makeBuffer();
+            h.fillSine (buffer, block * h.blockSize);
+            h.process (buffer);
+        }
+        const float meter = h.processor.hostGainReductionParameter->get();
+        if (type == juce::AudioProcessor::wrapperType_AAX)
+        {
+            const double gain = juce::jmin (h.processor.compressor->publishedGainLeft.load(),
+                                            h.processor.compressor->publishedGainRight.load());
+            EXPECT_GT (meter, 0.3f);
+            EXPECT_NEAR (meter, 1.0 - gain, 1.0e-6);
+        }
+        else
+        {
+            EXPECT_EQ (meter, 0.0f);
+        }
+    }
+    juce::PluginHostType::jucePlugInClientCurrentWrapperType = saved;
 }

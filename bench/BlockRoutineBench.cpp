@@ -1,0 +1,84 @@
+// Cost of the block routine per second of stereo 48 kHz audio, with oversampling off and on,
+// for single- and double-precision hosts. One iteration processes one second of audio, so the
+// time per iteration is the CPU time a second of audio costs (10 ms = one percent of a core).
+#include "core/PluginProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
+constexpr int blocksPerSecond = (int) (sampleRate / blockSize);
+
+template <typename Sample>
+void blockRoutine (benchmark::State& state)
+{
+    const bool oversampling = state.range (0) != 0;
+    const bool busy = state.range (1) != 0;
+
+    KQ_Plugin_Template processor;
+    auto set = [&] (const char* id, float value)
+    {
+        auto* param = processor.apvts.getParameter (id);
+        param->setValueNotifyingHost (param->convertTo0to1 (value));
+    };
+    set ("OverSampling", oversampling ? 1.0f : 0.0f);
+    set ("Threshold", -20.0f);
+    if (busy)
+    {
+        // Every stage working: preamp, glue, punch, groove, imager, lookahead, flavour, noise.
+        set ("Preamp Mix", 50.0f);
+        set ("Glue MIX", 50.0f);
+        set ("Punch", 30.0f);
+        set ("Groove", 30.0f);
+        set ("Imager", 30.0f);
+        set ("LookAhead Time", 5.0f);
+        set ("Analog Flavor", 1.0f);
+        set ("Noise", 20.0f);
+        set ("Master Mix", 80.0f);
+    }
+    processor.setRateAndBufferSizeDetails (sampleRate, blockSize);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    juce::AudioBuffer<Sample> second (2, blockSize * blocksPerSecond);
+    juce::Random random (1);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < second.getNumSamples(); ++i)
+            second.setSample (ch, i, (Sample) (random.nextFloat() * 0.5f - 0.25f));
+
+    juce::AudioBuffer<Sample> block (2, blockSize);
+    juce::MidiBuffer midi;
+    for (auto _ : state)
+    {
+        for (int b = 0; b < blocksPerSecond; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, second, ch, b * blockSize, blockSize);
+            processor.processBlock (block, midi);
+        }
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    state.SetLabel (std::string (oversampling ? "OS on" : "OS off") + (busy ? ", all stages" : ", defaults"));
+}
+
+// The state is built once per run; the one-off JUCE set-up stays outside the timings.
+struct JuceSetUp
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+};
+} // namespace
+
+BENCHMARK_TEMPLATE (blockRoutine, float)->ArgsProduct ({{0, 1}, {0, 1}})->Unit (benchmark::kMillisecond);
+BENCHMARK_TEMPLATE (blockRoutine, double)->ArgsProduct ({{0, 1}, {0, 1}})->Unit (benchmark::kMillisecond);
+
+int main (int argc, char** argv)
+{
+    JuceSetUp setUp;
+    benchmark::Initialize (&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments (argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,127 @@
+// Audio, automation, editor and state threads working on one processor at once. Run under
+// ThreadSanitizer and AddressSanitizer by the sanitizer builds; afterwards the reported
+// latency must still equal the delay the audio actually gets.
+#include "support/ProcessorHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
+{
+    ProcessorHarness h;
+    h.prepare();
+    auto& p = h.processor;
+    p.editorShowing = 1;
+
+    std::atomic<bool> running{true};
+    std::atomic<int> blocks{0};
+
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (2, h.blockSize);
+            juce::MidiBuffer midi;
+            juce::Random random (1);
+            while (running.load())
+            {
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < h.blockSize; ++i)
+                        buffer.setSample (ch, i, random.nextFloat() - 0.5f);
+                if (random.nextInt (8) == 0)
+                    p.processBlockBypassed (buffer, midi);
+                else
+                    p.processBlock (buffer, midi);
+                blocks.fetch_add (1);
+            }
+        });
+
+    std::thread automation (
+        [&]
+        {
+            juce::Random random (2);
+            const char* ids[] = {"OverSampling",
+                                 "LookAhead Time",
+                                 "Analog Flavor",
+                                 "Bypass",
+                                 "Threshold",
+                                 "Comp Mode",
+                                 "MS Mode",
+                                 "EXT SideChain",
+                                 "Preamp Spice",
+                                 "Preamp Mix",
+                                 "Master Mix",
+                                 "Glue MIX",
+                                 "Input",
+                                 "Output",
+                                 "SC Listen"};
+            while (running.load())
+            {
+                auto* param = p.apvts.getParameter (ids[random.nextInt ((int) std::size (ids))]);
+                param->setValueNotifyingHost (random.nextFloat());
+                std::this_thread::yield();
+            }
+        });
+
+    std::thread editor (
+        [&]
+        {
+            juce::Random random (3);
+            while (running.load())
+            {
+                // What the editor's controls and meters do on the message thread.
+                p.setOversampling (random.nextBool());
+                p.parameterCache.lookaheadSeconds.store (random.nextInt (21) * 0.001);
+                p.lookaheadChanged = true;
+                p.updateLatency();
+                p.setAnalogFlavor (random.nextInt (9));
+                p.updateCompressorParameters();
+                for (auto& meter : p.meterBallistics)
+                    (void) (meter->getMaxLevel() + meter->getMinGain());
+                (void) p.rawLevels[4].load();
+                std::this_thread::yield();
+            }
+        });
+
+    std::thread state (
+        [&]
+        {
+            juce::MemoryBlock chunk;
+            while (running.load())
+            {
+                p.getStateInformation (chunk);
+                p.setStateInformation (chunk.getData(), (int) chunk.getSize());
+                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+            }
+        });
+
+    while (blocks.load() < 3000)
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    running = false;
+    for (auto* t : {&audio, &automation, &editor, &state})
+        t->join();
+
+    // Settle on known settings through the host interface and check the alignment.
+    h.set ("Bypass", 0.0f);
+    h.set ("SC Listen", 0.0f);
+    h.set ("EXT SideChain", 0.0f);
+    h.set ("Analog Flavor", 0.0f);
+    h.set ("Preamp Mix", 0.0f);
+    h.set ("Glue MIX", 0.0f);
+    h.set ("Master Mix", 100.0f);
+    h.set ("Threshold", 2.0f);
+    h.set ("Input", 0.0f);
+    h.set ("Output", 0.0f);
+    h.set ("MS Mode", 0.0f);
+    h.set ("OverSampling", 1.0f);
+    h.set ("LookAhead Time", 5.0f);
+
+    const auto active = h.measureDelay();
+    EXPECT_EQ (active.lag, p.getLatencySamples());
+    EXPECT_LT (active.relativeError, 0.01);
+
+    const auto bypassed = h.measureDelay (true);
+    EXPECT_EQ (bypassed.lag, p.getLatencySamples());
+    EXPECT_LT (bypassed.relativeError, 1.0e-6);
+}

@@ -1,0 +1,233 @@
+// Compression through the built VST3 and VST2, loaded with JUCE's own hosting and driven through the host
+// interface only: the measured gain reduction of "Modern" against its static curve, and the six Comp Modes.
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+enum class Format
+{
+    vst3,
+    vst2
+};
+
+std::string formatName (const ::testing::TestParamInfo<Format>& info)
+{
+    return info.param == Format::vst3 ? "VST3" : "VST2";
+}
+
+constexpr double rate = 48000.0;
+constexpr int blockSize = 480;
+constexpr double pi = 3.14159265358979323846;
+
+// Owns the format object and the plug-in instance, destroying the instance first.
+class Hosted_Plugin
+{
+public:
+    explicit Hosted_Plugin (Format f)
+    {
+        juce::String path;
+        if (f == Format::vst3)
+        {
+            format = std::make_unique<juce::VST3PluginFormat>();
+            path = LUMENITE_VST3_BUNDLE;
+        }
+        else
+        {
+            format = std::make_unique<juce::VSTPluginFormat>();
+            path = LUMENITE_VST2_LIBRARY;
+        }
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, path);
+        if (found.isEmpty())
+        {
+            error = "no plug-in found in " + path;
+            return;
+        }
+        instance = format->createInstanceFromDescription (*found[0], rate, blockSize, error);
+    }
+
+    ~Hosted_Plugin()
+    {
+        instance.reset();
+        format.reset();
+    }
+
+    juce::AudioPluginInstance* get() const { return instance.get(); }
+
+    // Sets a parameter by name to a normalised value and returns its display text.
+    juce::String set (const juce::String& name, float normalised) const
+    {
+        for (auto* param : instance->getParameters())
+            if (param->getName (100) == name)
+            {
+                param->setValueNotifyingHost (normalised);
+                return param->getCurrentValueAsText();
+            }
+        ADD_FAILURE() << "no parameter " << name;
+        return {};
+    }
+
+    // Runs `seconds` of a stereo signal through the plug-in in host-sized blocks and returns the gain in dB
+    // of each output channel against its input over the last quarter second. Extra input channels (the
+    // sidechain, which VST2 shows as plain channels) carry silence.
+    std::vector<double> measureGainDb (const std::function<double (int channel, int sample)>& signal,
+                                       double seconds) const
+    {
+        auto& p = *instance;
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()),
+                                         blockSize);
+        const int total = (int) (seconds * rate) / blockSize * blockSize;
+        const int measureFrom = total - (int) (0.25 * rate);
+        double inPower[2]{}, outPower[2]{};
+        for (int start = 0; start < total; start += blockSize)
+        {
+            buffer.clear();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, (float) signal (ch, start + i));
+            const juce::AudioBuffer<float> input (buffer);
+            p.processBlock (buffer, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    if (start + i >= measureFrom)
+                    {
+                        inPower[ch] += juce::square ((double) input.getSample (ch, i));
+                        outPower[ch] += juce::square ((double) buffer.getSample (ch, i));
+                    }
+        }
+        return {10.0 * std::log10 (outPower[0] / inPower[0]), 10.0 * std::log10 (outPower[1] / inPower[1])};
+    }
+
+    juce::String error;
+
+private:
+    std::unique_ptr<juce::AudioPluginFormat> format;
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+};
+
+// "Threshold" runs linearly from -60 to +2 dB.
+float thresholdValue (float db) { return (db + 60.0f) / 62.0f; }
+
+// Static reduction in dB of "Modern" at the default Ratio 4:1 and Knee 25 % (a 15 dB wide soft knee)
+// for a detector level in dBFS.
+double modernDefaultReductionDb (double levelDb, double threshold)
+{
+    const double ratio = 4.0, width = 25.0 * 0.6;
+    const double d = levelDb - threshold;
+    const double slope = 1.0 - 1.0 / ratio;
+    if (d < -width / 2)
+        return 0.0;
+    if (d > width / 2)
+        return d * slope;
+    return (d + width / 2) * (d + width / 2) / (2 * width) * slope;
+}
+
+class Compression_Host : public ::testing::TestWithParam<Format>
+{
+protected:
+    void SetUp() override
+    {
+        plugin = std::make_unique<Hosted_Plugin> (GetParam());
+        ASSERT_NE (plugin->get(), nullptr) << plugin->error;
+        plugin->get()->prepareToPlay (rate, blockSize);
+    }
+
+    void TearDown() override
+    {
+        if (plugin != nullptr && plugin->get() != nullptr)
+            plugin->get()->releaseResources();
+        plugin.reset();
+    }
+
+    std::unique_ptr<Hosted_Plugin> plugin;
+};
+} // namespace
+
+// "Modern" at its defaults (4:1, 25 % knee, 10 ms attack, 30 ms release, peak detection, linked stereo)
+// with a lowered Threshold. The signal is a loud stereo 100 Hz square wave, 0.6 left and 0.4 right in
+// phase: its linked detector level |(L + R) / 2| = 0.5 (-6.02 dBFS) never moves, so the steady gain is the
+// static curve's value exactly, whatever the attack and release, and both channels get the same gain.
+// Tolerance: 0.05 dB.
+TEST_P (Compression_Host, ModernDefaultsFollowTheStaticCurve)
+{
+    const double levelDb = 20.0 * std::log10 (0.5);
+    const auto square = [] (int ch, int i) { return ((i / 240) % 2 == 0 ? 1.0 : -1.0) * (ch == 0 ? 0.6 : 0.4); };
+
+    struct Case
+    {
+        float threshold;
+        const char* text;
+    };
+    // Above the knee, above the knee by less, and inside the knee.
+    for (const Case c : {Case{-40.0f, "-40.0dB"}, Case{-20.0f, "-20.0dB"}, Case{-10.0f, "-10.0dB"}})
+    {
+        SCOPED_TRACE (c.text);
+        ASSERT_EQ (plugin->set ("Threshold", thresholdValue (c.threshold)), c.text);
+        const auto gains = plugin->measureGainDb (square, 1.0);
+        const double expected = -modernDefaultReductionDb (levelDb, c.threshold);
+        EXPECT_LT (expected, -3.0);
+        for (const double g : gains)
+            EXPECT_NEAR (g, expected, 0.05);
+    }
+}
+
+// Each Comp Mode compresses the same loud steady sine (Threshold -30 dB) to its own level. Some models
+// share a static curve closely at one setting, so each is measured at three: the defaults, RMS detection,
+// and a slow attack with the fastest release. Every pair of modes must differ by at least 1 dB in at least
+// one of them, and every mode must compress by more than 3 dB at the defaults.
+TEST_P (Compression_Host, EveryCompModeCompressesDifferently)
+{
+    const auto sine = [] (int ch, int i)
+    { return (ch == 0 ? 0.5 : 0.4) * std::sin (2.0 * pi * 1000.0 * i / rate + (ch == 0 ? 0.0 : 0.3)); };
+
+    struct Setting
+    {
+        const char* name;
+        float normalised;
+        const char* text;
+    };
+    const std::vector<std::vector<Setting>> settings{
+        {{"Threshold", thresholdValue (-30.0f), "-30.0dB"}},
+        {{"Peak RMS", 1.0f, "RMS"}},
+        {{"Peak RMS", 0.0f, "Peak"},
+         {"Attack", juce::NormalisableRange<float> (0.1f, 250.0f, 0.01f, 0.43f).convertTo0to1 (150.0f), "150.0ms"},
+         {"Release", 0.0f, "1.0ms"}},
+    };
+    const char* const modes[]{"Modern", "60s FET", "Luxe VCA", "Studio Master", "OPTO", "TUBE"};
+
+    std::vector<std::vector<double>> gains (6); // per mode, one gain in dB per setting
+    for (const auto& setting : settings)
+    {
+        for (const auto& [name, normalised, text] : setting)
+            ASSERT_EQ (plugin->set (name, normalised), text);
+        for (int mode = 0; mode < 6; ++mode)
+        {
+            ASSERT_EQ (plugin->set ("Comp Mode", (float) mode / 5.0f), modes[mode]);
+            gains[(size_t) mode].push_back (plugin->measureGainDb (sine, 2.0)[0]);
+        }
+    }
+
+    for (size_t mode = 0; mode < 6; ++mode)
+    {
+        EXPECT_LT (gains[mode][0], -3.0) << modes[mode];
+        for (size_t other = 0; other < mode; ++other)
+        {
+            double difference = 0.0;
+            for (size_t k = 0; k < settings.size(); ++k)
+                difference = std::max (difference, std::abs (gains[mode][k] - gains[other][k]));
+            EXPECT_GT (difference, 1.0) << modes[mode] << " compresses like " << modes[other];
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Plugins, Compression_Host, ::testing::Values (Format::vst3, Format::vst2), formatName);

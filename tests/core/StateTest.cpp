@@ -301,6 +301,8 @@ TEST (State, MalformedChunksLeaveValuesAndStillNormalise)
         return out.getMemoryBlock();
     };
     const auto deepXml = juce::String::repeatedString ("<a>", 100000);
+    auto wholeText = [&withHeader] (const juce::String& text)
+    { return withHeader (0x21324356, (int32_t) text.getNumBytesAsUTF8() + 1, text); };
 
     struct Case
     {
@@ -319,6 +321,14 @@ TEST (State, MalformedChunksLeaveValuesAndStillNormalise)
         {"tag differs in case",
          withHeader (0x21324356, 60, "<lumenite_param><PARAM id=\"Threshold\" value=\"-3\"/></lumenite_param>")},
         {"nested too deep", withHeader (0x21324356, 300000, deepXml)},
+        // The framework's reader loops forever on this one...
+        {"processing instruction inside an element",
+         wholeText ("<Lumenite_Param><PARAM id=\"Threshold\" value=\"-3\"/><?x?>text</Lumenite_Param>")},
+        // ...and recurses until the stack runs out on this one.
+        {"self-referencing entity",
+         wholeText (
+             "<!DOCTYPE Lumenite_Param [<!ENTITY a \"&&a;\">]>"
+             "<Lumenite_Param Undo_PatchName_User_A=\"&a;\"><PARAM id=\"Threshold\" value=\"-3\"/></Lumenite_Param>")},
         {"garbage", bytes ({0x56, 0x43, 0x32, 0x21, 0xff, 0xff, 0xff, 0x7f, 0xc3, 0x28, 0xa0, 0xa1})},
     };
 

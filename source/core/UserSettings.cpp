@@ -36,15 +36,23 @@ juce::File preferenceFolder()
     return Platform::resolve (Platform::Folder::applicationData, ProductConstants::preferenceFolderPath);
 }
 
-// A settings file is one flat object. The framework's JSON parser recurses once per nesting
-// level, so a file nested thousands deep would exhaust the stack; such text is refused as
-// unparsable.
-bool jsonNestsTooDeep (const juce::String& text)
+// The framework's readers of numbers overflow a signed integer (undefined behaviour) on an
+// integer of more than 18 significant digits or an exponent of more than nine; no value
+// of ours needs either. The limits are counted from the first digit that is not a leading zero.
+bool digitRunTooLong (int significantDigits, bool inExponent) { return significantDigits > (inExponent ? 9 : 18); }
+
+// A settings file is one flat object of short values. Text the framework's JSON parser cannot
+// read safely is refused as unparsable: nesting thousands deep (the parser recurses once per
+// level and would exhaust the stack) and numbers too long for its readers.
+bool jsonUnsafeToParse (const juce::String& text)
 {
     constexpr int maxDepth = 32;
     int depth = 0;
     juce::juce_wchar quote = 0; // the quote of the string being read, 0 outside strings
     bool escaped = false;
+    int digits = 0;          // significant digits of the run of digits being read
+    bool inExponent = false; // that run follows an 'e' or 'E' and its sign
+    juce::juce_wchar previous = 0;
 
     for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
     {
@@ -57,8 +65,24 @@ bool jsonNestsTooDeep (const juce::String& text)
                 escaped = true;
             else if (c == quote)
                 quote = 0;
+            continue;
         }
-        else if (c == '"' || c == '\'')
+
+        if (c >= '0' && c <= '9')
+        {
+            if (digits > 0 || c != '0')
+                ++digits;
+            if (digitRunTooLong (digits, inExponent))
+                return true;
+        }
+        else
+        {
+            digits = 0;
+            inExponent = c == 'e' || c == 'E' || ((c == '+' || c == '-') && (previous == 'e' || previous == 'E'));
+        }
+        previous = c;
+
+        if (c == '"' || c == '\'')
             quote = c;
         else if (c == '{' || c == '[')
         {
@@ -68,6 +92,42 @@ bool jsonNestsTooDeep (const juce::String& text)
         else if (c == '}' || c == ']')
             depth = juce::jmax (0, depth - 1);
     }
+    return false;
+}
+
+// A number stored as text, read the framework's way, except that an exponent too long for its
+// reader makes the text no number (such a value lies far outside every range anyway).
+double textNumber (const juce::String& text)
+{
+    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    {
+        if (*p != 'e' && *p != 'E')
+            continue;
+        auto q = p + 1;
+        if (*q == '+' || *q == '-')
+            ++q;
+        int digits = 0;
+        for (; *q >= '0' && *q <= '9'; ++q)
+            if ((digits > 0 || *q != '0') && digitRunTooLong (++digits, true))
+                return std::numeric_limits<double>::quiet_NaN();
+    }
+    return text.getDoubleValue();
+}
+
+// A switch stored as text: on for "true", "yes" or a leading integer other than zero (the
+// framework's own reading negates a signed integer that may not have a negative).
+bool textFlag (const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    if (trimmed.equalsIgnoreCase ("true") || trimmed.equalsIgnoreCase ("yes"))
+        return true;
+
+    auto p = trimmed.getCharPointer();
+    if (*p == '-')
+        ++p;
+    for (; *p >= '0' && *p <= '9'; ++p)
+        if (*p != '0')
+            return true;
     return false;
 }
 
@@ -110,7 +170,7 @@ void KQ_Plugin_Template::loadUserSettings()
     const auto text = settingsFileIn (folder).loadFileAsString();
 
     juce::var parsed;
-    if (jsonNestsTooDeep (text) || juce::JSON::parse (text, parsed).failed())
+    if (jsonUnsafeToParse (text) || juce::JSON::parse (text, parsed).failed())
         return;
 
     settingsLoaded = true;
@@ -132,8 +192,16 @@ void KQ_Plugin_Template::loadUserSettings()
     // Missing keys read as the empty value: 0 as a number, false as a switch. Numbers may be
     // JSON numbers or strings holding a number.
     const auto& properties = object->getProperties();
-    auto number = [&properties] (const char* key) { return (double) properties[key]; };
-    auto flag = [&properties] (const char* key) { return (bool) properties[key]; };
+    auto number = [&properties] (const char* key)
+    {
+        const auto& value = properties[key];
+        return value.isString() ? textNumber (value.toString()) : (double) value;
+    };
+    auto flag = [&properties] (const char* key)
+    {
+        const auto& value = properties[key];
+        return value.isString() ? textFlag (value.toString()) : (bool) value;
+    };
 
     UserOptions::Values options;
 

@@ -9,3 +9,6 @@ ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 
 # The same code under ThreadSanitizer and AddressSanitizer.
 ./tools/sanitize.sh
+
+# The state and settings readers under libFuzzer, briefly, from the committed corpus.
+./tools/fuzz.sh

@@ -18,21 +18,32 @@ seconds=${FUZZ_SECONDS:-30}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
-for name in state settings; do
-    case $name in
-        state) fuzzer=LumeniteStateFuzzer ;;
-        settings) fuzzer=LumeniteSettingsFuzzer ;;
-    esac
+# Both targets run at once, each on one core.
+run() {
+    local name=$1 fuzzer=$2
     # New inputs go to a scratch folder, so the committed corpus only changes on purpose.
-    scratch="$dir/corpus-$name"
+    local scratch="$dir/corpus-$name"
     mkdir -p "$scratch" "$dir/findings-$name"
-    echo "Fuzzing $name for ${seconds} s"
     "$dir/$fuzzer" "$scratch" "fuzz/corpus/$name" -dict="fuzz/$name.dict" \
         -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=16384 \
-        -artifact_prefix="$dir/findings-$name/" -print_final_stats=1 2>"$dir/fuzz-$name.log" || {
+        -artifact_prefix="$dir/findings-$name/" -print_final_stats=1 >"$dir/fuzz-$name.log" 2>&1
+}
+
+echo "Fuzzing the state chunk and the settings file for ${seconds} s"
+run state LumeniteStateFuzzer &
+state_pid=$!
+run settings LumeniteSettingsFuzzer &
+settings_pid=$!
+
+failed=0
+for name in state settings; do
+    pid_var="${name}_pid"
+    if wait "${!pid_var}"; then
+        echo "$name: $(grep -E '^Done' "$dir/fuzz-$name.log")"
+    else
         tail -n 60 "$dir/fuzz-$name.log"
         echo "Fuzzing $name failed; see $dir/fuzz-$name.log and $dir/findings-$name/" >&2
-        exit 1
-    }
-    grep -E '^(Done|stat::number_of_executed_units|stat::peak_rss_mb)' "$dir/fuzz-$name.log" || true
+        failed=1
+    fi
 done
+exit "$failed"

@@ -17,6 +17,10 @@ cmake --build "$dir" --target LumeniteStateFuzzer LumeniteSettingsFuzzer --paral
 seconds=${FUZZ_SECONDS:-30}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Readable stack traces in the reports.
+if [[ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then
+    export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
 
 # Both targets run at once, each on one core.
 run() {

@@ -14,7 +14,7 @@ DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=9
     googletest libgtest-dev libbenchmark-dev juce-modules-source fst-dev libasound2-dev libcurl4-openssl-dev \
     libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev \
     libxcursor-dev libxrender-dev libxcomposite-dev libflac-dev libvorbis-dev libogg-dev \
-    libpng-dev libjpeg-dev zlib1g-dev fonts-dejavu-core xvfb xauth clang-14 libclang-rt-14-dev
+    libpng-dev libjpeg-dev zlib1g-dev fonts-dejavu-core xvfb xauth clang-14 libclang-rt-14-dev llvm-14
 
 # npm fetches the fonts; use the machine's own Node.js when it has one.
 if ! command -v npm >/dev/null 2>&1; then

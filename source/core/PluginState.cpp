@@ -1,6 +1,7 @@
 // Plug-in state chunk and the A/B compare.
 #include "ParameterText.h"
 #include "PluginProcessor.h"
+#include "SafeTextReading.h"
 
 #include <cmath>
 #include <cstdint>
@@ -293,18 +294,27 @@ std::unique_ptr<juce::XmlElement> readChunkXml (const void* data, int sizeInByte
 }
 
 // A restored value must be a finite number that a float parameter can hold; anything else is
-// removed so that the parameter takes its default ("nan" would otherwise pass every clamp).
+// removed so that the parameter takes its default ("nan" would otherwise pass every clamp). The
+// framework matches parameters to children of any tag by their "id", and a child may repeat an
+// attribute (the last one counts), so every "value" of every child is checked.
 void dropUnusableValues (juce::XmlElement& xml)
 {
-    for (auto* param : xml.getChildWithTagNameIterator ("PARAM"))
+    for (auto* child : xml.getChildIterator())
     {
-        if (!param->hasAttribute ("value"))
-            continue;
+        bool usable = true;
+        for (int i = 0; i < child->getNumAttributes(); ++i)
+        {
+            if (child->getAttributeName (i) != "value")
+                continue;
+            const auto text = child->getAttributeValue (i);
+            double v = 0.0;
+            usable = usable && Text::parseNumber (text, v) && !SafeText::hasOverlongExponent (text) &&
+                     std::abs (v) <= (double) std::numeric_limits<float>::max();
+        }
 
-        double v = 0.0;
-        if (!Text::parseNumber (param->getStringAttribute ("value"), v) ||
-            std::abs (v) > (double) std::numeric_limits<float>::max())
-            param->removeAttribute ("value");
+        if (!usable)
+            while (child->hasAttribute ("value"))
+                child->removeAttribute ("value");
     }
 }
 } // namespace
@@ -350,9 +360,9 @@ void KQ_Plugin_Template::setStateInformation (const void* data, int sizeInBytes)
         if (!state.hasProperty (id))
             state.setProperty (id, value, nullptr);
 
-    const bool bActive = state[changeAB];
-    const bool userA = state[factoryOrUserA];
-    const bool userB = state[factoryOrUserB];
+    const bool bActive = SafeText::flag (state[changeAB]);
+    const bool userA = SafeText::flag (state[factoryOrUserA]);
+    const bool userB = SafeText::flag (state[factoryOrUserB]);
     const auto nameFactoryB = state[patchNameFactoryB].toString();
     // A row stored as empty text would read as row 0; it means "none".
     auto rowText = [&state] (const juce::Identifier& id) -> juce::var

@@ -3,6 +3,7 @@
 #include "UserSettings.h"
 
 #include "PluginProcessor.h"
+#include "SafeTextReading.h"
 #include "platform/Platform.h"
 
 #include <cmath>
@@ -43,7 +44,8 @@ bool digitRunTooLong (int significantDigits, bool inExponent) { return significa
 
 // A settings file is one flat object of short values. Text the framework's JSON parser cannot
 // read safely is refused as unparsable: nesting thousands deep (the parser recurses once per
-// level and would exhaust the stack) and numbers too long for its readers.
+// level and would exhaust the stack), numbers too long for its readers, and a '-' that is not
+// followed by a digit.
 bool jsonUnsafeToParse (const juce::String& text)
 {
     constexpr int maxDepth = 32;
@@ -54,9 +56,13 @@ bool jsonUnsafeToParse (const juce::String& text)
     bool inExponent = false; // that run follows an 'e' or 'E' and its sign
     juce::juce_wchar previous = 0;
 
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    // Read the way the parser reads, so that both see the same characters in malformed UTF-8.
+    for (auto p = text.getCharPointer();;)
     {
-        const auto c = *p;
+        const auto c = p.getAndAdvance();
+        if (c == 0)
+            break;
+
         if (quote != 0)
         {
             if (escaped)
@@ -67,6 +73,10 @@ bool jsonUnsafeToParse (const juce::String& text)
                 quote = 0;
             continue;
         }
+
+        // The parser takes the character after a '-' as a digit, even the end of the text.
+        if (c == '-' && !(*p >= '0' && *p <= '9'))
+            return true;
 
         if (c >= '0' && c <= '9')
         {
@@ -92,42 +102,6 @@ bool jsonUnsafeToParse (const juce::String& text)
         else if (c == '}' || c == ']')
             depth = juce::jmax (0, depth - 1);
     }
-    return false;
-}
-
-// A number stored as text, read the framework's way, except that an exponent too long for its
-// reader makes the text no number (such a value lies far outside every range anyway).
-double textNumber (const juce::String& text)
-{
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
-    {
-        if (*p != 'e' && *p != 'E')
-            continue;
-        auto q = p + 1;
-        if (*q == '+' || *q == '-')
-            ++q;
-        int digits = 0;
-        for (; *q >= '0' && *q <= '9'; ++q)
-            if ((digits > 0 || *q != '0') && digitRunTooLong (++digits, true))
-                return std::numeric_limits<double>::quiet_NaN();
-    }
-    return text.getDoubleValue();
-}
-
-// A switch stored as text: on for "true", "yes" or a leading integer other than zero (the
-// framework's own reading negates a signed integer that may not have a negative).
-bool textFlag (const juce::String& text)
-{
-    const auto trimmed = text.trim();
-    if (trimmed.equalsIgnoreCase ("true") || trimmed.equalsIgnoreCase ("yes"))
-        return true;
-
-    auto p = trimmed.getCharPointer();
-    if (*p == '-')
-        ++p;
-    for (; *p >= '0' && *p <= '9'; ++p)
-        if (*p != '0')
-            return true;
     return false;
 }
 
@@ -192,16 +166,8 @@ void KQ_Plugin_Template::loadUserSettings()
     // Missing keys read as the empty value: 0 as a number, false as a switch. Numbers may be
     // JSON numbers or strings holding a number.
     const auto& properties = object->getProperties();
-    auto number = [&properties] (const char* key)
-    {
-        const auto& value = properties[key];
-        return value.isString() ? textNumber (value.toString()) : (double) value;
-    };
-    auto flag = [&properties] (const char* key)
-    {
-        const auto& value = properties[key];
-        return value.isString() ? textFlag (value.toString()) : (bool) value;
-    };
+    auto number = [&properties] (const char* key) { return SafeText::number (properties[key]); };
+    auto flag = [&properties] (const char* key) { return SafeText::flag (properties[key]); };
 
     UserOptions::Values options;
 

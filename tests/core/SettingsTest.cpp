@@ -106,6 +106,7 @@ TEST_F (Settings, UnreadableSituationsChangeNothing)
         // Numbers the framework's parser would overflow a signed integer on.
         {"exponent too long", [this] { writeSettings ("{\"Option_Change_Range\": 2e9999999999}"); }},
         {"integer too long", [this] { writeSettings ("{\"Option_Change_Range\": 1234567890123456789012}"); }},
+        {"minus before a point", [this] { writeSettings ("{\"Option_Change_Range\": -.66666666666666666666}"); }},
     };
 
     for (const auto& c : cases)

@@ -426,6 +426,30 @@ TEST (State, UnusableRestoredValuesTakeTheDefault)
             << child->getStringAttribute ("id");
 }
 
+TEST (State, EveryRestoredValueIsCheckedWhateverItsTagOrRepeats)
+{
+    // The framework takes parameters from children of any tag and the last of repeated
+    // attributes; an exponent this long overflows its number reader.
+    const juce::String text = "<Lumenite_Param Undo_Change_AB=\"-2147483648\">"
+                              "<OTHER id=\"Ratio\" value=\"0e99999999999\"/>"
+                              "<PARAM id=\"Attack\" value=\"20\" value=\"nan\"/>"
+                              "<PARAM id=\"Release\" value=\"1e99999999999\"/></Lumenite_Param>";
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+
+    KQ_Plugin_Template p;
+    for (const auto* id : {ParamIds::ratio, ParamIds::attack, ParamIds::release})
+        param (p, id).setValueNotifyingHost (0.8f);
+    restore (p, out.getMemoryBlock());
+
+    ASSERT_TRUE (p.stateRestored.load());
+    for (const auto* id : {ParamIds::ratio, ParamIds::attack, ParamIds::release})
+        EXPECT_FLOAT_EQ (param (p, id).getValue(), param (p, id).getDefaultValue()) << id;
+    EXPECT_EQ ((int) p.apvts.state[changeAB], 0); // the B slot was active and became slot A
+}
+
 TEST (State, SwapABExchangesSlotsAndLeavesTheMeterAlone)
 {
     KQ_Plugin_Template p;

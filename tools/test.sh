@@ -26,3 +26,6 @@ stage "Windows tests" windows_tests
 
 # The same code under ThreadSanitizer and AddressSanitizer.
 stage "sanitizer builds and tests" ./tools/sanitize.sh
+
+# Short libFuzzer runs of the state-chunk and settings-file readers (FUZZ_SECONDS each).
+stage "fuzzing" ./tools/fuzz.sh

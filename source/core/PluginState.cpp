@@ -1,10 +1,13 @@
 // Plug-in state chunk and the A/B compare.
 #include "ParameterText.h"
 #include "PluginProcessor.h"
+#include "SafeTextReading.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace
@@ -32,98 +35,286 @@ const std::array<std::pair<juce::Identifier, juce::var>, 13>& initialBrowserStat
     return initial;
 }
 
-// Our chunks nest two levels deep. The framework's XML reader recurses once per level, so a
-// hostile chunk nested thousands deep would exhaust the stack; such chunks are refused before
-// parsing. The scan over-counts rather than under-counts: anything it cannot place opens a level.
-bool xmlNestsTooDeep (const char* text, size_t length)
+// Checks, before parsing, a chunk's text (already valid UTF-8) against the parts of the
+// framework's XML reader that cannot survive hostile text, following the reader's own steps so
+// that both see the same structure. Refused:
+// - nesting deeper than our chunks ever need: the reader recurses once per level, so a chunk
+//   nested thousands deep would exhaust the stack;
+// - any "<?" but a leading declaration: a processing instruction inside an element followed by
+//   text sends the reader into an endless loop;
+// - any "<!" (document type, comment, CDATA; our chunks carry none): entities from a document
+//   type are expanded recursively and without limit, so a self-referencing one exhausts the stack;
+// - a malformed character or entity reference, which makes the reader skip quotes and so read a
+//   structure different from the one checked here;
+// - anything the reader itself rejects or reads through a locale-dependent path.
+class ChunkTextCheck
 {
-    constexpr int maxDepth = 32;
-    int depth = 0;
-
-    auto skipPast = [&] (size_t from, const char* terminator)
+public:
+    explicit ChunkTextCheck (const std::string& textToCheck)
+        : text (textToCheck.c_str())
+        , length (textToCheck.size())
     {
-        const auto n = std::strlen (terminator);
-        for (size_t i = from; i + n <= length; ++i)
-            if (std::memcmp (text + i, terminator, n) == 0)
-                return i + n;
-        return length;
-    };
+    }
 
-    for (size_t i = 0; i < length;)
+    bool isSafe()
     {
-        if (text[i] != '<')
+        for (size_t k = 0; k + 1 < length; ++k)
+            if (text[k] == '<' && (text[k + 1] == '!' || (text[k + 1] == '?' && k > 0)))
+                return false;
+
+        if (startsWith ("<?"))
         {
-            ++i;
-            continue;
+            while (pos < length && !startsWith ("?>"))
+                ++pos;
+            if (pos == length)
+                return false;
+            pos += 2;
         }
 
-        const auto rest = length - i;
-        if (rest >= 4 && std::memcmp (text + i, "<!--", 4) == 0)
-            i = skipPast (i + 4, "-->");
-        else if (rest >= 9 && std::memcmp (text + i, "<![CDATA[", 9) == 0)
-            i = skipPast (i + 9, "]]>");
-        else if (rest >= 2 && (text[i + 1] == '?' || text[i + 1] == '!'))
-            i = skipPast (i + 2, ">");
-        else if (rest >= 2 && text[i + 1] == '/')
+        skipSpace();
+        return peek() == '<' && element (1);
+    }
+
+private:
+    static constexpr int maxDepth = 32;
+
+    const char* text;
+    size_t length;
+    size_t pos = 0;
+
+    char peek() const { return pos < length ? text[pos] : '\0'; }
+
+    bool startsWith (const char* s) const
+    {
+        const auto n = std::strlen (s);
+        return length - pos >= n && std::memcmp (text + pos, s, n) == 0;
+    }
+
+    void skipSpace()
+    {
+        while (peek() == ' ' || (peek() >= 9 && peek() <= 13))
+            ++pos;
+    }
+
+    // The reader's name characters; beyond ASCII it asks the locale, so those are refused.
+    static bool isNameChar (char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == ':' || c == '.';
+    }
+
+    // Steps over a name; false when there is none or it runs into a character beyond ASCII.
+    bool name()
+    {
+        const auto start = pos;
+        while (isNameChar (peek()))
+            ++pos;
+        return pos > start && (unsigned char) peek() < 0x80;
+    }
+
+    // At '&': one of the five named entities or a character reference to a valid code point.
+    bool reference()
+    {
+        ++pos;
+        for (const char* named : {"amp;", "quot;", "apos;", "lt;", "gt;"})
+            if (startsWith (named))
+            {
+                pos += std::strlen (named);
+                return true;
+            }
+
+        if (peek() != '#')
+            return false;
+        ++pos;
+        const bool hex = peek() == 'x' || peek() == 'X';
+        pos += hex ? 1 : 0;
+
+        uint32_t code = 0;
+        int digits = 0;
+        for (; peek() != ';'; ++pos)
         {
-            depth = juce::jmax (0, depth - 1);
-            i = skipPast (i + 2, ">");
+            const auto digit = juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) peek());
+            if (digit < 0 || (!hex && digit > 9) || ++digits > 8)
+                return false;
+            code = code * (hex ? 16u : 10u) + (uint32_t) digit;
+        }
+        ++pos;
+        return digits > 0 && code >= 1 && code <= 0x10ffff && (code < 0xd800 || code > 0xdfff);
+    }
+
+    // Text up to the next '<' or `end`; false at the end of the text or at a malformed reference.
+    bool characters (char end)
+    {
+        while (peek() != end && peek() != '<')
+        {
+            if (peek() == '\0')
+                return false;
+            if (peek() != '&')
+                ++pos;
+            else if (!reference())
+                return false;
+        }
+        return true;
+    }
+
+    // At '<': the element's name, its attributes and, unless it closes itself, its content.
+    bool element (int depth)
+    {
+        if (depth > maxDepth)
+            return false;
+        ++pos;
+        skipSpace();
+        if (!name())
+            return false;
+
+        for (;;)
+        {
+            skipSpace();
+            if (startsWith ("/>"))
+            {
+                pos += 2;
+                return true;
+            }
+            if (peek() == '>')
+            {
+                ++pos;
+                return content (depth);
+            }
+            if (!name())
+                return false;
+            skipSpace();
+            if (peek() != '=')
+                return false;
+            ++pos;
+            skipSpace();
+
+            // The reader ends the element, childless, at an unquoted value; its parent reads on.
+            const char quote = peek();
+            if (quote != '"' && quote != '\'')
+                return true;
+            ++pos;
+            // A '<' inside the value is plain text to the reader.
+            while (peek() != quote)
+                if (peek() == '<')
+                    ++pos;
+                else if (!characters (quote))
+                    return false;
+            ++pos;
+        }
+    }
+
+    // Text and child elements up to the closing tag.
+    bool content (int depth)
+    {
+        for (;;)
+        {
+            if (!characters ('<') || peek() != '<')
+                return false;
+
+            if (startsWith ("</"))
+            {
+                // The reader closes the element at the next '>'; without one, it stays put and
+                // every open element closes there.
+                const auto* close = std::memchr (text + pos, '>', length - pos);
+                if (close != nullptr)
+                    pos = (size_t) (static_cast<const char*> (close) - text) + 1;
+                return true;
+            }
+
+            if (!element (depth + 1))
+                return false;
+        }
+    }
+};
+
+// The chunk's text as valid UTF-8: up to its stored length and its first zero byte, with every
+// malformed sequence replaced by U+FFFD. The framework's reader would decode stray bytes as
+// markup (a lone 0xBC reads as '<') or step over the end of the text on a cut sequence.
+std::string cleanUtf8 (const char* text, size_t maxLength)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*> (text);
+    std::string clean;
+    clean.reserve (maxLength);
+    for (size_t k = 0; k < maxLength && bytes[k] != 0;)
+    {
+        const auto lead = bytes[k];
+        size_t extra = 0;
+        unsigned char low = 0x80, high = 0xbf; // allowed range of the second byte
+        if (lead >= 0xc2 && lead <= 0xdf)
+            extra = 1;
+        else if (lead >= 0xe0 && lead <= 0xef)
+        {
+            extra = 2;
+            low = lead == 0xe0 ? 0xa0 : 0x80;  // no overlong forms
+            high = lead == 0xed ? 0x9f : 0xbf; // no surrogates
+        }
+        else if (lead >= 0xf0 && lead <= 0xf4)
+        {
+            extra = 3;
+            low = lead == 0xf0 ? 0x90 : 0x80;
+            high = lead == 0xf4 ? 0x8f : 0xbf;
+        }
+
+        bool valid = lead < 0x80 || (extra > 0 && maxLength - k > extra && bytes[k + 1] >= low && bytes[k + 1] <= high);
+        for (size_t m = 2; valid && m <= extra; ++m)
+            valid = (bytes[k + m] & 0xc0) == 0x80;
+
+        if (valid)
+        {
+            clean.append (text + k, extra + 1);
+            k += extra + 1;
         }
         else
         {
-            // An opening tag: find its end, stepping over quoted attribute values.
-            char quote = 0;
-            size_t j = i + 1;
-            for (; j < length; ++j)
-            {
-                const char c = text[j];
-                if (quote != 0)
-                {
-                    if (c == quote)
-                        quote = 0;
-                }
-                else if (c == '"' || c == '\'')
-                    quote = c;
-                else if (c == '>')
-                    break;
-            }
-
-            const bool selfClosing = j < length && j > i + 1 && text[j - 1] == '/';
-            if (!selfClosing && ++depth > maxDepth)
-                return true;
-            i = j + 1;
+            clean.append ("\xef\xbf\xbd");
+            ++k;
         }
     }
-    return false;
+    return clean;
 }
 
-// The chunk's XML, or nullptr when the chunk is not one of ours in its outer form.
+// The chunk's XML, or nullptr when the chunk is not one of ours in its outer form. The framework's
+// binary form: a magic number, the text's length, the text and a zero byte.
 std::unique_ptr<juce::XmlElement> readChunkXml (const void* data, int sizeInBytes)
 {
+    constexpr uint32_t magic = 0x21324356;
     if (data == nullptr || sizeInBytes <= 8)
         return {};
 
     const auto* bytes = static_cast<const char*> (data);
     const auto storedLength = (int) juce::ByteOrder::littleEndianInt (bytes + 4);
-    if (storedLength > 0 && xmlNestsTooDeep (bytes + 8, (size_t) juce::jmin (storedLength, sizeInBytes - 8)))
+    if (juce::ByteOrder::littleEndianInt (bytes) != magic || storedLength <= 0)
         return {};
 
-    return juce::AudioProcessor::getXmlFromBinary (data, sizeInBytes);
+    const auto text = cleanUtf8 (bytes + 8, (size_t) juce::jmin (storedLength, sizeInBytes - 8));
+    if (!ChunkTextCheck (text).isSafe())
+        return {};
+
+    return juce::parseXML (juce::String::fromUTF8 (text.data(), (int) text.size()));
 }
 
 // A restored value must be a finite number that a float parameter can hold; anything else is
-// removed so that the parameter takes its default ("nan" would otherwise pass every clamp).
+// removed so that the parameter takes its default ("nan" would otherwise pass every clamp). The
+// framework matches parameters to children of any tag by their "id", and a child may repeat an
+// attribute (the last one counts), so every "value" of every child is checked.
 void dropUnusableValues (juce::XmlElement& xml)
 {
-    for (auto* param : xml.getChildWithTagNameIterator ("PARAM"))
+    for (auto* child : xml.getChildIterator())
     {
-        if (!param->hasAttribute ("value"))
-            continue;
+        bool usable = true;
+        for (int i = 0; i < child->getNumAttributes(); ++i)
+        {
+            if (child->getAttributeName (i) != "value")
+                continue;
+            const auto text = child->getAttributeValue (i);
+            double v = 0.0;
+            usable = usable && Text::parseNumber (text, v) && !SafeText::hasOverlongExponent (text) &&
+                     std::abs (v) <= (double) std::numeric_limits<float>::max();
+        }
 
-        double v = 0.0;
-        if (!Text::parseNumber (param->getStringAttribute ("value"), v) ||
-            std::abs (v) > (double) std::numeric_limits<float>::max())
-            param->removeAttribute ("value");
+        if (!usable)
+            while (child->hasAttribute ("value"))
+                child->removeAttribute ("value");
     }
 }
 } // namespace
@@ -169,9 +360,9 @@ void KQ_Plugin_Template::setStateInformation (const void* data, int sizeInBytes)
         if (!state.hasProperty (id))
             state.setProperty (id, value, nullptr);
 
-    const bool bActive = state[changeAB];
-    const bool userA = state[factoryOrUserA];
-    const bool userB = state[factoryOrUserB];
+    const bool bActive = SafeText::flag (state[changeAB]);
+    const bool userA = SafeText::flag (state[factoryOrUserA]);
+    const bool userB = SafeText::flag (state[factoryOrUserB]);
     const auto nameFactoryB = state[patchNameFactoryB].toString();
     // A row stored as empty text would read as row 0; it means "none".
     auto rowText = [&state] (const juce::Identifier& id) -> juce::var

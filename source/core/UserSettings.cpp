@@ -3,6 +3,7 @@
 #include "UserSettings.h"
 
 #include "PluginProcessor.h"
+#include "SafeTextReading.h"
 #include "platform/Platform.h"
 
 #include <cmath>
@@ -36,19 +37,32 @@ juce::File preferenceFolder()
     return Platform::resolve (Platform::Folder::applicationData, ProductConstants::preferenceFolderPath);
 }
 
-// A settings file is one flat object. The framework's JSON parser recurses once per nesting
-// level, so a file nested thousands deep would exhaust the stack; such text is refused as
-// unparsable.
-bool jsonNestsTooDeep (const juce::String& text)
+// The framework's readers of numbers overflow a signed integer (undefined behaviour) on an
+// integer of more than 18 significant digits or an exponent of more than nine; no value
+// of ours needs either. The limits are counted from the first digit that is not a leading zero.
+bool digitRunTooLong (int significantDigits, bool inExponent) { return significantDigits > (inExponent ? 9 : 18); }
+
+// A settings file is one flat object of short values. Text the framework's JSON parser cannot
+// read safely is refused as unparsable: nesting thousands deep (the parser recurses once per
+// level and would exhaust the stack), numbers too long for its readers, and a '-' that is not
+// followed by a digit.
+bool jsonUnsafeToParse (const juce::String& text)
 {
     constexpr int maxDepth = 32;
     int depth = 0;
     juce::juce_wchar quote = 0; // the quote of the string being read, 0 outside strings
     bool escaped = false;
+    int digits = 0;          // significant digits of the run of digits being read
+    bool inExponent = false; // that run follows an 'e' or 'E' and its sign
+    juce::juce_wchar previous = 0;
 
-    for (auto p = text.getCharPointer(); !p.isEmpty(); ++p)
+    // Read the way the parser reads, so that both see the same characters in malformed UTF-8.
+    for (auto p = text.getCharPointer();;)
     {
-        const auto c = *p;
+        const auto c = p.getAndAdvance();
+        if (c == 0)
+            break;
+
         if (quote != 0)
         {
             if (escaped)
@@ -57,8 +71,28 @@ bool jsonNestsTooDeep (const juce::String& text)
                 escaped = true;
             else if (c == quote)
                 quote = 0;
+            continue;
         }
-        else if (c == '"' || c == '\'')
+
+        // The parser takes the character after a '-' as a digit, even the end of the text.
+        if (c == '-' && !(*p >= '0' && *p <= '9'))
+            return true;
+
+        if (c >= '0' && c <= '9')
+        {
+            if (digits > 0 || c != '0')
+                ++digits;
+            if (digitRunTooLong (digits, inExponent))
+                return true;
+        }
+        else
+        {
+            digits = 0;
+            inExponent = c == 'e' || c == 'E' || ((c == '+' || c == '-') && (previous == 'e' || previous == 'E'));
+        }
+        previous = c;
+
+        if (c == '"' || c == '\'')
             quote = c;
         else if (c == '{' || c == '[')
         {
@@ -110,7 +144,7 @@ void KQ_Plugin_Template::loadUserSettings()
     const auto text = settingsFileIn (folder).loadFileAsString();
 
     juce::var parsed;
-    if (jsonNestsTooDeep (text) || juce::JSON::parse (text, parsed).failed())
+    if (jsonUnsafeToParse (text) || juce::JSON::parse (text, parsed).failed())
         return;
 
     settingsLoaded = true;
@@ -132,8 +166,8 @@ void KQ_Plugin_Template::loadUserSettings()
     // Missing keys read as the empty value: 0 as a number, false as a switch. Numbers may be
     // JSON numbers or strings holding a number.
     const auto& properties = object->getProperties();
-    auto number = [&properties] (const char* key) { return (double) properties[key]; };
-    auto flag = [&properties] (const char* key) { return (bool) properties[key]; };
+    auto number = [&properties] (const char* key) { return SafeText::number (properties[key]); };
+    auto flag = [&properties] (const char* key) { return SafeText::flag (properties[key]); };
 
     UserOptions::Values options;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -102,6 +103,10 @@ TEST_F (Settings, UnreadableSituationsChangeNothing)
         {"syntax error", [this] { writeSettings ("{\"Option_Change_Range\": }"); }},
         {"unterminated object", [this] { writeSettings ("{\"Option_Change_Range\": 2"); }},
         {"nested too deep", [this] { writeSettings (juce::String::repeatedString ("[", 200000)); }},
+        // Numbers the framework's parser would overflow a signed integer on.
+        {"exponent too long", [this] { writeSettings ("{\"Option_Change_Range\": 2e9999999999}"); }},
+        {"integer too long", [this] { writeSettings ("{\"Option_Change_Range\": 1234567890123456789012}"); }},
+        {"minus before a point", [this] { writeSettings ("{\"Option_Change_Range\": -.66666666666666666666}"); }},
     };
 
     for (const auto& c : cases)
@@ -248,6 +253,10 @@ TEST_F (Settings, ValuesAreRangeCheckedWhateverTheirJsonType)
         {"Option_Change_Range", "1e20", range, 1.0},
         {"Option_Change_Range", "4294967298", range, 1.0},
         {"Option_Change_Range", "\"nan\"", range, 1.0},
+        // Text whose exponent is too long for the framework's reader is no number.
+        {"Graph_Color_Back", "\"1e9999999999\"", back, 1.0},
+        {"Graph_Bri_Wave", "\"1e-9999999999\"", wave, 1.0},
+        {"Option_Change_Range", "\"0.02e0000000000002\"", range, 2.0},
     };
 
     for (const auto& c : cases)
@@ -257,6 +266,27 @@ TEST_F (Settings, ValuesAreRangeCheckedWhateverTheirJsonType)
         KQ_Plugin_Template p;
         p.loadUserSettings();
         EXPECT_DOUBLE_EQ (c.read (p), c.expected);
+    }
+}
+
+TEST_F (Settings, SwitchesStoredAsText)
+{
+    const std::vector<std::pair<const char*, bool>> cases{
+        {"\"true\"", true},
+        {"\" Yes \"", true},
+        {"\"0\"", false},
+        {"\"-2147483648\"", true},
+        {"\"12abc\"", true},
+        {"\"abc\"", false},
+    };
+
+    for (const auto& [json, expected] : cases)
+    {
+        SCOPED_TRACE (json);
+        writeSettings (juce::String ("{\"Option_Lumenite_Click\": ") + json + "}");
+        KQ_Plugin_Template p;
+        p.loadUserSettings();
+        EXPECT_EQ (UserOptions::get().Option_Lumenite_Click, expected);
     }
 }
 

@@ -301,6 +301,8 @@ TEST (State, MalformedChunksLeaveValuesAndStillNormalise)
         return out.getMemoryBlock();
     };
     const auto deepXml = juce::String::repeatedString ("<a>", 100000);
+    auto wholeText = [&withHeader] (const juce::String& text)
+    { return withHeader (0x21324356, (int32_t) text.getNumBytesAsUTF8() + 1, text); };
 
     struct Case
     {
@@ -319,6 +321,14 @@ TEST (State, MalformedChunksLeaveValuesAndStillNormalise)
         {"tag differs in case",
          withHeader (0x21324356, 60, "<lumenite_param><PARAM id=\"Threshold\" value=\"-3\"/></lumenite_param>")},
         {"nested too deep", withHeader (0x21324356, 300000, deepXml)},
+        // The framework's reader loops forever on this one...
+        {"processing instruction inside an element",
+         wholeText ("<Lumenite_Param><PARAM id=\"Threshold\" value=\"-3\"/><?x?>text</Lumenite_Param>")},
+        // ...and recurses until the stack runs out on this one.
+        {"self-referencing entity",
+         wholeText (
+             "<!DOCTYPE Lumenite_Param [<!ENTITY a \"&&a;\">]>"
+             "<Lumenite_Param Undo_PatchName_User_A=\"&a;\"><PARAM id=\"Threshold\" value=\"-3\"/></Lumenite_Param>")},
         {"garbage", bytes ({0x56, 0x43, 0x32, 0x21, 0xff, 0xff, 0xff, 0x7f, 0xc3, 0x28, 0xa0, 0xa1})},
     };
 
@@ -414,6 +424,30 @@ TEST (State, UnusableRestoredValuesTakeTheDefault)
     for (auto* child : saved->getChildWithTagNameIterator ("PARAM"))
         EXPECT_TRUE (std::isfinite (child->getStringAttribute ("value").getDoubleValue()))
             << child->getStringAttribute ("id");
+}
+
+TEST (State, EveryRestoredValueIsCheckedWhateverItsTagOrRepeats)
+{
+    // The framework takes parameters from children of any tag and the last of repeated
+    // attributes; an exponent this long overflows its number reader.
+    const juce::String text = "<Lumenite_Param Undo_Change_AB=\"-2147483648\">"
+                              "<OTHER id=\"Ratio\" value=\"0e99999999999\"/>"
+                              "<PARAM id=\"Attack\" value=\"20\" value=\"nan\"/>"
+                              "<PARAM id=\"Release\" value=\"1e99999999999\"/></Lumenite_Param>";
+    juce::MemoryOutputStream out;
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8() + 1);
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8() + 1);
+
+    KQ_Plugin_Template p;
+    for (const auto* id : {ParamIds::ratio, ParamIds::attack, ParamIds::release})
+        param (p, id).setValueNotifyingHost (0.8f);
+    restore (p, out.getMemoryBlock());
+
+    ASSERT_TRUE (p.stateRestored.load());
+    for (const auto* id : {ParamIds::ratio, ParamIds::attack, ParamIds::release})
+        EXPECT_FLOAT_EQ (param (p, id).getValue(), param (p, id).getDefaultValue()) << id;
+    EXPECT_EQ ((int) p.apvts.state[changeAB], 0); // the B slot was active and became slot A
 }
 
 TEST (State, SwapABExchangesSlotsAndLeavesTheMeterAlone)

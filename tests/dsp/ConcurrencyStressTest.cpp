@@ -116,7 +116,17 @@ TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
     h.set ("MS Mode", 0.0f);
     h.set ("OverSampling", 1.0f);
     h.set ("LookAhead Time", 5.0f);
+    h.set ("Comp Mode", 0.0f);
+    // The editor thread wrote the cache directly; take every value from the tree again, as a
+    // state restore would.
+    p.parametersDirty = true;
 
+    // About two seconds of silence let the detectors release whatever the random settings left.
+    for (int block = 0; block < 400; ++block)
+    {
+        auto silence = h.makeBuffer();
+        h.process (silence);
+    }
     const auto active = h.measureDelay();
     EXPECT_EQ (active.lag, p.getLatencySamples());
     EXPECT_LT (active.relativeError, 0.01);

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
+# in build-fuzz and runs each one for a short fixed time from the committed corpus. Fails on
+# any crash, sanitizer finding or broken check; the input that failed is left in build-fuzz/.
+# FUZZ_SECONDS sets the time per target (default 30).
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+cd "$here"
+export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$here"
+
+dir=build-fuzz
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+    -DLUMENITE_FUZZ=ON -DLUMENITE_BUILD_TESTS=OFF -DLUMENITE_BUILD_BENCH=OFF >/dev/null
+cmake --build "$dir" --target LumeniteStateFuzzer LumeniteSettingsFuzzer --parallel
+
+seconds=${FUZZ_SECONDS:-30}
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Readable stack traces in the reports.
+if [[ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then
+    export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
+fi
+
+# Both targets run at once, each on one core.
+run() {
+    local name=$1 fuzzer=$2
+    # New inputs go to a scratch folder, so the committed corpus only changes on purpose.
+    local scratch="$dir/corpus-$name"
+    mkdir -p "$scratch" "$dir/findings-$name"
+    "$dir/$fuzzer" "$scratch" "fuzz/corpus/$name" -dict="fuzz/$name.dict" \
+        -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=16384 \
+        -artifact_prefix="$dir/findings-$name/" -print_final_stats=1 >"$dir/fuzz-$name.log" 2>&1
+}
+
+echo "Fuzzing the state chunk and the settings file for ${seconds} s"
+run state LumeniteStateFuzzer &
+state_pid=$!
+run settings LumeniteSettingsFuzzer &
+settings_pid=$!
+
+failed=0
+for name in state settings; do
+    pid_var="${name}_pid"
+    if wait "${!pid_var}"; then
+        echo "$name: $(grep -E '^Done' "$dir/fuzz-$name.log")"
+    else
+        tail -n 60 "$dir/fuzz-$name.log"
+        echo "Fuzzing $name failed; see $dir/fuzz-$name.log and $dir/findings-$name/" >&2
+        failed=1
+    fi
+done
+exit "$failed"

@@ -1,5 +1,7 @@
 // Compression through the built VST3 and VST2, loaded with JUCE's own hosting and driven through the host
 // interface only: the measured gain reduction of "Modern" against its static curve, and the six Comp Modes.
+#include "support/HostedPlugin.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -12,108 +14,53 @@
 
 namespace
 {
-enum class Format
-{
-    vst3,
-    vst2
-};
-
-std::string formatName (const ::testing::TestParamInfo<Format>& info)
-{
-    return info.param == Format::vst3 ? "VST3" : "VST2";
-}
-
 constexpr double rate = 48000.0;
 constexpr int blockSize = 480;
 constexpr double pi = 3.14159265358979323846;
 
-// Owns the format object and the plug-in instance, destroying the instance first.
-class Hosted_Plugin
+// Sets a parameter by name to a normalised value and returns its display text.
+juce::String setParameter (juce::AudioPluginInstance& plugin, const juce::String& name, float normalised)
 {
-public:
-    explicit Hosted_Plugin (Format f)
+    if (auto* param = findParameter (plugin, name))
     {
-        juce::String path;
-        if (f == Format::vst3)
-        {
-            format = std::make_unique<juce::VST3PluginFormat>();
-            path = LUMENITE_VST3_BUNDLE;
-        }
-        else
-        {
-            format = std::make_unique<juce::VSTPluginFormat>();
-            path = LUMENITE_VST2_LIBRARY;
-        }
-
-        juce::OwnedArray<juce::PluginDescription> found;
-        format->findAllTypesForFile (found, path);
-        if (found.isEmpty())
-        {
-            error = "no plug-in found in " + path;
-            return;
-        }
-        instance = format->createInstanceFromDescription (*found[0], rate, blockSize, error);
+        param->setValueNotifyingHost (normalised);
+        return param->getCurrentValueAsText();
     }
+    ADD_FAILURE() << "no parameter " << name;
+    return {};
+}
 
-    ~Hosted_Plugin()
+// Runs `seconds` of a stereo signal through the plug-in in host-sized blocks and returns the gain in dB
+// of each output channel against its input over the last quarter second. Extra input channels (the
+// sidechain, which VST2 shows as plain channels) carry silence.
+std::vector<double> measureGainDb (juce::AudioPluginInstance& plugin,
+                                   const std::function<double (int channel, int sample)>& signal,
+                                   double seconds)
+{
+    juce::MidiBuffer midi;
+    juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()),
+                                     blockSize);
+    const int total = (int) (seconds * rate) / blockSize * blockSize;
+    const int measureFrom = total - (int) (0.25 * rate);
+    double inPower[2]{}, outPower[2]{};
+    for (int start = 0; start < total; start += blockSize)
     {
-        instance.reset();
-        format.reset();
+        buffer.clear();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                buffer.setSample (ch, i, (float) signal (ch, start + i));
+        const juce::AudioBuffer<float> input (buffer);
+        plugin.processBlock (buffer, midi);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < blockSize; ++i)
+                if (start + i >= measureFrom)
+                {
+                    inPower[ch] += juce::square ((double) input.getSample (ch, i));
+                    outPower[ch] += juce::square ((double) buffer.getSample (ch, i));
+                }
     }
-
-    juce::AudioPluginInstance* get() const { return instance.get(); }
-
-    // Sets a parameter by name to a normalised value and returns its display text.
-    juce::String set (const juce::String& name, float normalised) const
-    {
-        for (auto* param : instance->getParameters())
-            if (param->getName (100) == name)
-            {
-                param->setValueNotifyingHost (normalised);
-                return param->getCurrentValueAsText();
-            }
-        ADD_FAILURE() << "no parameter " << name;
-        return {};
-    }
-
-    // Runs `seconds` of a stereo signal through the plug-in in host-sized blocks and returns the gain in dB
-    // of each output channel against its input over the last quarter second. Extra input channels (the
-    // sidechain, which VST2 shows as plain channels) carry silence.
-    std::vector<double> measureGainDb (const std::function<double (int channel, int sample)>& signal,
-                                       double seconds) const
-    {
-        auto& p = *instance;
-        juce::MidiBuffer midi;
-        juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()),
-                                         blockSize);
-        const int total = (int) (seconds * rate) / blockSize * blockSize;
-        const int measureFrom = total - (int) (0.25 * rate);
-        double inPower[2]{}, outPower[2]{};
-        for (int start = 0; start < total; start += blockSize)
-        {
-            buffer.clear();
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    buffer.setSample (ch, i, (float) signal (ch, start + i));
-            const juce::AudioBuffer<float> input (buffer);
-            p.processBlock (buffer, midi);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < blockSize; ++i)
-                    if (start + i >= measureFrom)
-                    {
-                        inPower[ch] += juce::square ((double) input.getSample (ch, i));
-                        outPower[ch] += juce::square ((double) buffer.getSample (ch, i));
-                    }
-        }
-        return {10.0 * std::log10 (outPower[0] / inPower[0]), 10.0 * std::log10 (outPower[1] / inPower[1])};
-    }
-
-    juce::String error;
-
-private:
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    std::unique_ptr<juce::AudioPluginInstance> instance;
-};
+    return {10.0 * std::log10 (outPower[0] / inPower[0]), 10.0 * std::log10 (outPower[1] / inPower[1])};
+}
 
 // "Threshold" runs linearly from -60 to +2 dB.
 float thresholdValue (float db) { return (db + 60.0f) / 62.0f; }
@@ -132,24 +79,31 @@ double modernDefaultReductionDb (double levelDb, double threshold)
     return (d + width / 2) * (d + width / 2) / (2 * width) * slope;
 }
 
-class Compression_Host : public ::testing::TestWithParam<Format>
+class Compression_Host : public ::testing::TestWithParam<PluginKind>
 {
 protected:
     void SetUp() override
     {
-        plugin = std::make_unique<Hosted_Plugin> (GetParam());
-        ASSERT_NE (plugin->get(), nullptr) << plugin->error;
-        plugin->get()->prepareToPlay (rate, blockSize);
+        plugin = std::make_unique<HostedPlugin> (GetParam(), rate, blockSize);
+        ASSERT_TRUE (*plugin) << plugin->error;
+        (*plugin)->prepareToPlay (rate, blockSize);
     }
 
     void TearDown() override
     {
-        if (plugin != nullptr && plugin->get() != nullptr)
-            plugin->get()->releaseResources();
+        if (plugin != nullptr && *plugin)
+            (*plugin)->releaseResources();
         plugin.reset();
     }
 
-    std::unique_ptr<Hosted_Plugin> plugin;
+    juce::String set (const juce::String& name, float normalised) { return setParameter (**plugin, name, normalised); }
+
+    std::vector<double> measure (const std::function<double (int, int)>& signal, double seconds)
+    {
+        return measureGainDb (**plugin, signal, seconds);
+    }
+
+    std::unique_ptr<HostedPlugin> plugin;
 };
 } // namespace
 
@@ -172,8 +126,8 @@ TEST_P (Compression_Host, ModernDefaultsFollowTheStaticCurve)
     for (const Case c : {Case{-40.0f, "-40.0dB"}, Case{-20.0f, "-20.0dB"}, Case{-10.0f, "-10.0dB"}})
     {
         SCOPED_TRACE (c.text);
-        ASSERT_EQ (plugin->set ("Threshold", thresholdValue (c.threshold)), c.text);
-        const auto gains = plugin->measureGainDb (square, 1.0);
+        ASSERT_EQ (set ("Threshold", thresholdValue (c.threshold)), c.text);
+        const auto gains = measure (square, 1.0);
         const double expected = -modernDefaultReductionDb (levelDb, c.threshold);
         EXPECT_LT (expected, -3.0);
         for (const double g : gains)
@@ -209,11 +163,11 @@ TEST_P (Compression_Host, EveryCompModeCompressesDifferently)
     for (const auto& setting : settings)
     {
         for (const auto& [name, normalised, text] : setting)
-            ASSERT_EQ (plugin->set (name, normalised), text);
+            ASSERT_EQ (set (name, normalised), text);
         for (int mode = 0; mode < 6; ++mode)
         {
-            ASSERT_EQ (plugin->set ("Comp Mode", (float) mode / 5.0f), modes[mode]);
-            gains[(size_t) mode].push_back (plugin->measureGainDb (sine, 2.0)[0]);
+            ASSERT_EQ (set ("Comp Mode", (float) mode / 5.0f), modes[mode]);
+            gains[(size_t) mode].push_back (measure (sine, 2.0)[0]);
         }
     }
 
@@ -230,4 +184,7 @@ TEST_P (Compression_Host, EveryCompModeCompressesDifferently)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Plugins, Compression_Host, ::testing::Values (Format::vst3, Format::vst2), formatName);
+INSTANTIATE_TEST_SUITE_P (Plugins,
+                          Compression_Host,
+                          ::testing::Values (PluginKind::vst3, PluginKind::vst2),
+                          pluginKindName);

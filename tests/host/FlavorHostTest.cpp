@@ -1,5 +1,7 @@
 // Through the built VST3: a project saved with an "Analog Flavor" reopens with the convolution's
 // latency included in what the host sees.
+#include "support/HostedPlugin.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -9,38 +11,21 @@
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> loadVst3 (double rate, int blockSize)
-{
-    juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, LUMENITE_VST3_BUNDLE);
-    if (types.isEmpty())
-        return nullptr;
-    juce::String error;
-    return format.createInstanceFromDescription (*types[0], rate, blockSize, error);
-}
-
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& p, const juce::String& name)
-{
-    for (auto* parameter : p.getParameters())
-        if (parameter->getName (100) == name)
-            return parameter;
-    return nullptr;
-}
+HostedPlugin loadVst3 (double rate, int blockSize) { return HostedPlugin (PluginKind::vst3, rate, blockSize); }
 
 // A plug-in instance as a host reopens it from a project saved with the given flavour.
-std::unique_ptr<juce::AudioPluginInstance> reopenWithFlavour (int flavour, double rate, int blockSize)
+HostedPlugin reopenWithFlavour (int flavour, double rate, int blockSize)
 {
     juce::MemoryBlock project;
     {
         auto original = loadVst3 (rate, blockSize);
-        if (original == nullptr)
-            return nullptr;
+        if (!original)
+            return original;
         findParameter (*original, "Analog Flavor")->setValueNotifyingHost ((float) flavour / 8.0f);
         original->getStateInformation (project);
     }
     auto reopened = loadVst3 (rate, blockSize);
-    if (reopened != nullptr)
+    if (reopened)
         reopened->setStateInformation (project.getData(), (int) project.getSize());
     return reopened;
 }
@@ -83,7 +68,7 @@ TEST (FlavorHost, ReopenedProjectReportsTheConvolutionLatency)
             juce::MemoryBlock project;
             {
                 auto original = loadVst3 (rate, blockSize);
-                ASSERT_NE (original, nullptr);
+                ASSERT_TRUE (original);
                 auto* parameter = findParameter (*original, "Analog Flavor");
                 ASSERT_NE (parameter, nullptr);
                 parameter->setValueNotifyingHost ((float) flavour / 8.0f);
@@ -91,7 +76,7 @@ TEST (FlavorHost, ReopenedProjectReportsTheConvolutionLatency)
             }
 
             auto reopened = loadVst3 (rate, blockSize);
-            ASSERT_NE (reopened, nullptr);
+            ASSERT_TRUE (reopened);
             reopened->setStateInformation (project.getData(), (int) project.getSize());
             reopened->prepareToPlay (rate, blockSize);
             // The host learns of the new latency through its message loop.
@@ -120,7 +105,7 @@ TEST (FlavorHost, EveryFlavourChangesTheOutputSpectrum)
     {
         SCOPED_TRACE (flavour);
         auto plugin = reopenWithFlavour (flavour, rate, blockSize);
-        ASSERT_NE (plugin, nullptr);
+        ASSERT_TRUE (plugin);
         plugin->prepareToPlay (rate, blockSize);
 
         juce::AudioBuffer<float> buffer (plugin->getTotalNumInputChannels(), blockSize);

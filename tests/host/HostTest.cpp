@@ -1,5 +1,7 @@
 // Loads the built VST3 and VST2 plug-ins with JUCE's own hosting, as a host would, and checks
 // them through the host interface only.
+#include "support/HostedPlugin.h"
+
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_dsp/juce_dsp.h>
@@ -8,72 +10,6 @@
 
 namespace
 {
-enum class Format
-{
-    vst3,
-    vst2
-};
-
-std::string formatName (const ::testing::TestParamInfo<Format>& info)
-{
-    return info.param == Format::vst3 ? "VST3" : "VST2";
-}
-
-// Owns the format object and the plug-in instance, destroying the instance first.
-class HostedPlugin
-{
-public:
-    explicit HostedPlugin (Format f)
-    {
-        juce::String path;
-        if (f == Format::vst3)
-        {
-            format = std::make_unique<juce::VST3PluginFormat>();
-            path = LUMENITE_VST3_BUNDLE;
-        }
-        else
-        {
-            format = std::make_unique<juce::VSTPluginFormat>();
-            path = LUMENITE_VST2_LIBRARY;
-        }
-
-        juce::OwnedArray<juce::PluginDescription> found;
-        format->findAllTypesForFile (found, path);
-        if (found.isEmpty())
-        {
-            error = "no plug-in found in " + path;
-            return;
-        }
-        description = *found[0];
-        instance = format->createInstanceFromDescription (description, 48000.0, 512, error);
-    }
-
-    ~HostedPlugin()
-    {
-        instance.reset();
-        format.reset();
-    }
-
-    juce::AudioPluginInstance* operator->() const { return instance.get(); }
-    juce::AudioPluginInstance& operator*() const { return *instance; }
-    explicit operator bool() const { return instance != nullptr; }
-
-    juce::PluginDescription description;
-    juce::String error;
-
-private:
-    std::unique_ptr<juce::AudioPluginFormat> format;
-    std::unique_ptr<juce::AudioPluginInstance> instance;
-};
-
-juce::AudioProcessorParameter* findParameter (juce::AudioPluginInstance& p, const juce::String& name)
-{
-    for (auto* param : p.getParameters())
-        if (param->getName (100) == name)
-            return param;
-    return nullptr;
-}
-
 void fillNoise (juce::AudioBuffer<float>& buffer, int seed)
 {
     juce::Random random (seed);
@@ -82,7 +18,7 @@ void fillNoise (juce::AudioBuffer<float>& buffer, int seed)
             buffer.setSample (ch, i, random.nextFloat() * 0.2f - 0.1f);
 }
 
-class Host : public ::testing::TestWithParam<Format>
+class Host : public ::testing::TestWithParam<PluginKind>
 {
 protected:
     void SetUp() override
@@ -115,7 +51,7 @@ TEST_P (Host, IdentityAndHostAnswers)
     EXPECT_EQ (p.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
 
-    if (GetParam() == Format::vst3)
+    if (GetParam() == PluginKind::vst3)
     {
         // JUCE's VST3 wrapper publishes a program list only for more than one program.
         EXPECT_EQ (p.getName(), "Lumenite Comp");
@@ -134,7 +70,7 @@ TEST_P (Host, BusLayouts)
     auto& p = **plugin;
     using Set = juce::AudioChannelSet;
 
-    if (GetParam() == Format::vst2)
+    if (GetParam() == PluginKind::vst2)
     {
         // VST2 shows the sidechain as extra input channels and negotiates plain channel counts.
         EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
@@ -178,7 +114,7 @@ TEST_P (Host, ParametersInOrderWithDefaultsAndTexts)
 
     // The VST3 wrapper adds its own host bypass parameter after ours.
     ASSERT_GE (params.size(), 33);
-    if (GetParam() == Format::vst2)
+    if (GetParam() == PluginKind::vst2)
     {
         EXPECT_EQ (params.size(), 33);
     }
@@ -214,7 +150,7 @@ TEST_P (Host, ParametersInOrderWithDefaultsAndTexts)
         auto* param = findParameter (p, c.name);
         ASSERT_NE (param, nullptr) << c.name;
         EXPECT_NEAR (param->getValue(), c.normalised, 5.0e-4f) << c.name;
-        if (GetParam() == Format::vst3)
+        if (GetParam() == PluginKind::vst3)
         {
             EXPECT_NEAR (param->getDefaultValue(), c.normalised, 5.0e-4f) << c.name;
         }
@@ -245,7 +181,7 @@ TEST_P (Host, ParametersInOrderWithDefaultsAndTexts)
         ASSERT_NE (param, nullptr) << c.name;
         param->setValueNotifyingHost (c.normalised);
         // VST2 hosts receive display texts with trailing blanks trimmed.
-        const juce::String expected = GetParam() == Format::vst2 ? juce::String (c.text).trimEnd() : c.text;
+        const juce::String expected = GetParam() == PluginKind::vst2 ? juce::String (c.text).trimEnd() : c.text;
         EXPECT_EQ (param->getCurrentValueAsText(), expected) << c.name;
     }
 }
@@ -435,4 +371,4 @@ TEST_P (Host, StateRoundTrips)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Plugins, Host, ::testing::Values (Format::vst3, Format::vst2), formatName);
+INSTANTIATE_TEST_SUITE_P (Plugins, Host, ::testing::Values (PluginKind::vst3, PluginKind::vst2), pluginKindName);

@@ -1,5 +1,6 @@
 // State round trip through the built plug-ins, loaded the way a host loads them.
 #include "core/PluginProcessor.h"
+#include "support/HostedPlugin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -7,21 +8,16 @@
 
 namespace
 {
-std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::AudioPluginFormat& format, const juce::String& path)
+// A plug-in with every bus enabled and prepared, as a host runs it.
+HostedPlugin loadPlugin (PluginKind kind)
 {
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, path);
-    if (types.isEmpty())
-        return {};
-
-    juce::String error;
-    auto instance = format.createInstanceFromDescription (*types[0], 48000.0, 256, error);
-    if (instance != nullptr)
+    HostedPlugin plugin (kind, 48000.0, 256);
+    if (plugin)
     {
-        instance->enableAllBuses();
-        instance->prepareToPlay (48000.0, 256);
+        plugin->enableAllBuses();
+        plugin->prepareToPlay (48000.0, 256);
     }
-    return instance;
+    return plugin;
 }
 
 // Runs one block, which is how automation reaches a plug-in.
@@ -56,14 +52,12 @@ std::unique_ptr<juce::XmlElement> findOwnChunk (const juce::MemoryBlock& block)
     return {};
 }
 
-void roundTrip (juce::AudioPluginFormat& format, const juce::String& path)
+void roundTrip (PluginKind kind)
 {
-    ASSERT_TRUE (juce::File (path).exists()) << path;
-
-    auto source = loadPlugin (format, path);
-    auto target = loadPlugin (format, path);
-    ASSERT_NE (source, nullptr);
-    ASSERT_NE (target, nullptr);
+    auto source = loadPlugin (kind);
+    auto target = loadPlugin (kind);
+    ASSERT_TRUE (source) << source.error;
+    ASSERT_TRUE (target) << target.error;
 
     const auto& ids = ParamIds::all();
     auto& params = source->getParameters();
@@ -119,14 +113,6 @@ void roundTrip (juce::AudioPluginFormat& format, const juce::String& path)
 }
 } // namespace
 
-TEST (StateHost, Vst3ChunkRoundTrip)
-{
-    juce::VST3PluginFormat format;
-    roundTrip (format, LUMENITE_VST3_BUNDLE);
-}
+TEST (StateHost, Vst3ChunkRoundTrip) { roundTrip (PluginKind::vst3); }
 
-TEST (StateHost, Vst2ChunkRoundTrip)
-{
-    juce::VSTPluginFormat format;
-    roundTrip (format, LUMENITE_VST2_LIBRARY);
-}
+TEST (StateHost, Vst2ChunkRoundTrip) { roundTrip (PluginKind::vst2); }

@@ -436,5 +436,5 @@ void KQ_Plugin_Template::applyOversampling()
     const int channels = mainInputChannels();
     compressor->prepare (rate, channels);
     preamp->prepare (rate, channels);
-    applyLatency();
+    latencyUpdatePending.store (true, std::memory_order_release); // applied last in this round
 }

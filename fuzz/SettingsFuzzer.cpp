@@ -41,8 +41,8 @@ struct Fixture
 
     juce::ScopedJuceInitialiser_GUI juce;
     KQ_Plugin_Template processor;
-    const juce::File root =
-        juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("lumenite-fuzz", "");
+    const juce::File root = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                                .getChildFile ("lumenite-fuzz-" + juce::Uuid().toString());
     const juce::File settingsFile = root.getChildFile ("Brevind/Lumenite Comp/Preference/Def_1_5.Lumenite_Setup");
 };
 

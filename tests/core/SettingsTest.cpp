@@ -16,8 +16,9 @@ class Settings : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // A unique name: ctest runs many of these tests at once in separate processes.
         root = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                   .getNonexistentChildFile ("lumenite-settings", "");
+                   .getChildFile ("lumenite-settings-" + juce::Uuid().toString());
         ASSERT_TRUE (root.createDirectory().wasOk());
         appData = root.getChildFile ("AppData");
         ASSERT_TRUE (appData.createDirectory().wasOk());

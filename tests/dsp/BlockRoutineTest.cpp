@@ -87,7 +87,7 @@ TEST (BlockRoutine, OversamplingLatencyComesFromJuceAndMatchesTheAudio)
     h.set ("OverSampling", 1.0f);
     h.prepare();
 
-    const int fromJuce = (int) std::lround (h.processor.mainOversampler->getLatencyInSamples());
+    const int fromJuce = h.processor.signalPath.getOversamplingLatency();
     EXPECT_GT (fromJuce, 0);
     EXPECT_EQ (h.processor.getLatencySamples(), fromJuce);
     EXPECT_EQ (h.processor.latencySamples.load(), fromJuce);
@@ -203,10 +203,9 @@ TEST (BlockRoutine, BypassesDelayByExactlyTheReportedLatency)
             h.set ("Bypass", 1.0f);
 
         auto& p = h.processor;
-        const int expected = c.expectedLatency >= 0
-                                 ? c.expectedLatency
-                                 : (int) (c.lookaheadMs * 48) + p.flavourConvolver->irLatency.load() +
-                                       (int) std::lround (p.mainOversampler->getLatencyInSamples());
+        const int expected = c.expectedLatency >= 0 ? c.expectedLatency
+                                                    : (int) (c.lookaheadMs * 48) + p.signalPath.getFlavourLatency() +
+                                                          p.signalPath.getOversamplingLatency();
         EXPECT_EQ (p.getLatencySamples(), expected) << c.name;
 
         const auto delay = h.measureDelay (c.hostBypass);
@@ -382,10 +381,8 @@ TEST (BlockRoutine, AaxFeedsTheHostMeterOthersDoNot)
         const float meter = h.processor.hostGainReductionParameter->get();
         if (type == juce::AudioProcessor::wrapperType_AAX)
         {
-            const double gain = juce::jmin (h.processor.compressor->publishedGainLeft.load(),
-                                            h.processor.compressor->publishedGainRight.load());
             EXPECT_GT (meter, 0.3f);
-            EXPECT_NEAR (meter, 1.0 - gain, 1.0e-6);
+            EXPECT_NEAR (meter, h.processor.signalPath.getGainReduction(), 1.0e-6);
         }
         else
         {

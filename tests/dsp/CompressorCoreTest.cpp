@@ -31,29 +31,31 @@ struct Settings
 
 void apply (Compressor_Core& e, const Settings& s)
 {
-    e.setParameters (s.threshold,
-                     s.ratio,
-                     s.attack,
-                     s.release,
-                     s.knee,
-                     s.peakRms,
-                     s.range,
-                     s.compMode,
-                     s.punch,
-                     s.groove,
-                     s.scListen,
-                     s.scFilter,
-                     s.autoGain,
-                     s.feedBack,
-                     s.msMode,
-                     s.stereoLink,
-                     s.glueMagic,
-                     s.glueMix,
-                     s.imager,
-                     s.bypass,
-                     s.autoAttack,
-                     s.autoRelease,
-                     s.externalSidechain);
+    Compressor_Core::Settings engine;
+    engine.threshold = s.threshold;
+    engine.ratio = s.ratio;
+    engine.attack = s.attack;
+    engine.release = s.release;
+    engine.knee = s.knee;
+    engine.peakRms = s.peakRms;
+    engine.range = s.range;
+    engine.compMode = (Compressor_Core::Comp_Mode) s.compMode;
+    engine.punch = s.punch;
+    engine.groove = s.groove;
+    engine.scListen = s.scListen;
+    engine.scFilter = s.scFilter;
+    engine.autoGain = s.autoGain;
+    engine.feedBack = s.feedBack;
+    engine.msMode = s.msMode;
+    engine.stereoLink = s.stereoLink;
+    engine.glueMagic = s.glueMagic;
+    engine.glueMix = s.glueMix;
+    engine.imager = s.imager;
+    engine.bypass = s.bypass;
+    engine.autoAttack = s.autoAttack;
+    engine.autoRelease = s.autoRelease;
+    engine.externalSidechain = s.externalSidechain;
+    e.setParameters (engine);
     e.setSumBeforeRectify (!s.msMode);
 }
 
@@ -61,7 +63,7 @@ void apply (Compressor_Core& e, const Settings& s)
 std::unique_ptr<Compressor_Core>
 makeEngine (const Settings& s, int channels = 2, double rate = fs, int32_t format = 3, bool metering = true)
 {
-    auto e = std::make_unique<Compressor_Core> (format);
+    auto e = std::make_unique<Compressor_Core> (Compressor_Core::Options{format == 1});
     e->mainDetectors.modern->configureDetection (1.0, 60.0);
     e->msGains.sideInGain = 3.2;
     e->msGains.sideOutGain = 0.3125;

@@ -602,17 +602,28 @@ TEST (CompressorCore, PrepareForANewRateKeepsTimesAndFrequencies)
 }
 
 //==============================================================================
-TEST (CompressorCore, ImagerCoefficients)
+// The imager widens the side by the same amount at 96 kHz as at 48 kHz, low and mid frequencies alike.
+TEST (CompressorCore, ImagerWidthDoesNotDependOnTheRate)
 {
-    Settings s;
-    s.imager = 100.0f;
-    auto e = makeEngine (s);
-    EXPECT_EQ (e->imager.drive, 2.159999942779541);
-    EXPECT_NEAR (e->imager.blend, 0.17763157507760707, 1e-15);
-    EXPECT_EQ (e->imager.dcCoefficient, 0.00800000037997961);
-    e->prepare (96000.0, 2);
-    EXPECT_EQ (e->imager.rateRatio, 2.0);
-    EXPECT_EQ (e->imager.dcCoefficient, 0.00800000037997961 / 2.0);
+    for (const double hz : {40.0, 440.0})
+    {
+        double gains[2]{};
+        int k = 0;
+        for (const double rate : {48000.0, 96000.0})
+        {
+            const int n = (int) rate; // one second
+            const auto side = signal (
+                2, n, [&] (int ch, int i) { return (ch == 0 ? 0.01 : -0.01) * std::sin (2 * pi * hz * i / rate); });
+            Settings s;
+            s.imager = 100.0f;
+            auto e = makeEngine (s, 2, rate);
+            auto out = side;
+            run (*e, out);
+            gains[k++] = gainDb (out, side, 0, n / 2);
+        }
+        EXPECT_GT (gains[0], 3.0) << hz << " Hz";
+        EXPECT_NEAR (gains[0], gains[1], 0.2) << hz << " Hz";
+    }
 }
 
 // The imager widens the side and leaves the mid alone; Imager 0 or a mono bus leaves the signal untouched.

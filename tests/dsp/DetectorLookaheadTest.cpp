@@ -163,3 +163,75 @@ TEST (DetectorLookahead, WithoutLookaheadOrPreampTheOutputIsUnchanged)
         EXPECT_EQ (actual, c.hash) << c.name << ": 0x" << std::hex << actual;
     }
 }
+
+namespace
+{
+constexpr int onset = 1000;                     // first loud input sample, inside the fourth block
+constexpr double stepLevel = 0.316227766016838; // -10 dBFS
+
+// Silence, then a 200 Hz cosine at -10 dBFS from its peak: its period of 240 samples divides every
+// lookahead tested, so the input at the onset and one lookahead later are the same value. The right side
+// is a quieter copy, so mid/side detection hears a side signal.
+double step (int channel, int i)
+{
+    if (i < onset)
+        return 0.0;
+    const double x = stepLevel * std::cos (2.0 * juce::MathConstants<double>::pi * 200.0 * (i - onset) / 48000.0);
+    return channel == 0 ? x : 0.6 * x;
+}
+
+// Left output of the step through a processor at Threshold -20 dB, 4:1.
+std::vector<double> stepResponse (int mode, bool ms, float lookaheadMs, int length)
+{
+    ProcessorHarness h;
+    h.set ("Comp Mode", (float) mode);
+    h.set ("MS Mode", ms ? 1.0f : 0.0f);
+    h.set ("Threshold", -20.0f);
+    h.set ("LookAhead Time", lookaheadMs);
+    h.prepare();
+
+    std::vector<double> out;
+    for (int start = 0; start < length; start += h.blockSize)
+    {
+        auto buffer = h.makeBuffer();
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < h.blockSize; ++i)
+                buffer.setSample (ch, i, step (ch, start + i));
+        h.process (buffer);
+        for (int i = 0; i < h.blockSize; ++i)
+            out.push_back (buffer.getSample (0, i));
+    }
+    return out;
+}
+} // namespace
+
+// A step from silence: the first loud output sample behind a lookahead of L samples is already reduced by
+// as much as the detector reaches after hearing L + 1 loud samples, which the run without lookahead shows
+// at its own sample onset + L. Tolerance 0.05 dB.
+TEST (DetectorLookahead, FirstLoudSampleIsReducedByTheLookahead)
+{
+    for (int mode = 0; mode < 6; ++mode)
+        for (const bool ms : {false, true})
+        {
+            const auto direct = stepResponse (mode, ms, 0.0f, 3072);
+            const double firstDirect = 20.0 * std::log10 (direct[onset] / step (0, onset));
+            for (const int lookaheadMs : {0, 5, 20})
+            {
+                const int lag = lookaheadMs * 48;
+                const auto delayed = stepResponse (mode, ms, (float) lookaheadMs, 3072);
+                SCOPED_TRACE (testing::Message()
+                              << "mode " << mode << (ms ? " MS" : " LR") << ", " << lookaheadMs << " ms");
+
+                for (int i = 0; i < onset + lag; ++i)
+                    ASSERT_EQ (delayed[(size_t) i], 0.0) << "output before the delayed onset at " << i;
+                const double reduction = 20.0 * std::log10 (delayed[(size_t) (onset + lag)] / step (0, onset));
+                const double expected = 20.0 * std::log10 (direct[(size_t) (onset + lag)] / step (0, onset + lag));
+                EXPECT_NEAR (reduction, expected, 0.05);
+                // The detector has had time to act: deeper than on the first loud sample without lookahead.
+                if (lookaheadMs > 0)
+                {
+                    EXPECT_LT (reduction, firstDirect - 0.5);
+                }
+            }
+        }
+}

@@ -115,9 +115,15 @@ void SignalPath::configureEngine()
 
 int SignalPath::getOversamplingLatency() const { return (int) std::lround (mainOversampler->getLatencyInSamples()); }
 
+SignalPath::Gains SignalPath::getPublishedGains() const noexcept
+{
+    return {compressor.publishedGainLeft.load (relaxed), compressor.publishedGainRight.load (relaxed)};
+}
+
 double SignalPath::getGainReduction() const noexcept
 {
-    return 1.0 - juce::jmin (compressor.publishedGainLeft.load (relaxed), compressor.publishedGainRight.load (relaxed));
+    const auto gains = getPublishedGains();
+    return 1.0 - juce::jmin (gains.left, gains.right);
 }
 
 //==============================================================================

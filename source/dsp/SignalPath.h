@@ -115,7 +115,14 @@ public:
     int getOversamplingLatency() const;
     int getFlavourLatency() const noexcept { return flavourConvolver.irLatency.load (std::memory_order_relaxed); }
 
-    // 1 minus the smaller of the two gains the engine published last (0 = no reduction).
+    // The linear gains the engine published after the last block (1 = no reduction).
+    struct Gains
+    {
+        double left, right;
+    };
+    Gains getPublishedGains() const noexcept;
+
+    // 1 minus the smaller of the two published gains (0 = no reduction).
     double getGainReduction() const noexcept;
 
     // How the last block was routed: 1 main path keys, 2 external side chain, 4/5 the same with a side

@@ -13,18 +13,7 @@ constexpr double fetTimeConstant = 0.4353339357479107;
 constexpr double smallestNormalFloat = 1.175494351e-38;
 } // namespace
 
-FET_Channel::FET_Channel()
-    : lnTenth (std::log (0.1))
-{
-}
-
-double FET_Channel::rmsStage (double v)
-{
-    if (rmsTimeMs <= 0.0)
-        return v;
-    rmsState = v * v * (1.0 - rmsCoef) + rmsCoef * rmsState;
-    return std::sqrt (rmsState) * 0.7;
-}
+FET_Channel::FET_Channel() = default;
 
 double FET_Channel::updateEnvelope (double m)
 {
@@ -72,13 +61,13 @@ double FET_Channel::gainFromMagnitude (double m)
 
 double FET_Channel::processMono (const double& x)
 {
-    return gainFromMagnitude (std::abs (rmsStage (guardDetectorInput (x))));
+    return gainFromMagnitude (std::abs (rms.process (guardDetectorInput (x))));
 }
 
 double FET_Channel::processLinked (const double& l, const double& r)
 {
-    const double a = std::abs (rmsStage (guardDetectorInput (l)));
-    const double b = std::abs (rmsStage (guardDetectorInput (r)));
+    const double a = std::abs (rms.process (guardDetectorInput (l)));
+    const double b = std::abs (rms.process (guardDetectorInput (r)));
     return gainFromMagnitude ((a + b) * 0.5);
 }
 
@@ -91,9 +80,7 @@ void FET_Detector::prepare (double sampleRate)
         channel->releaseMs = 1.0;
         channel->attackCoef = std::exp (-fetTimeConstant / (sampleRate * 0.001));
         channel->releaseCoef = channel->attackCoef;
-        channel->rmsTimeMs = 0.0;
-        channel->rmsCoef = 0.0;
-        channel->rmsState = 0.0;
+        channel->rms = {};
     }
 }
 
@@ -127,16 +114,7 @@ void FET_Detector::setParameters (const float& threshold,
 
         channel->kneeParameter = kneeValue;
 
-        if (peakRmsValue <= 0.0)
-        {
-            channel->rmsTimeMs = 0.0;
-            channel->rmsCoef = 0.0;
-        }
-        else
-        {
-            channel->rmsTimeMs = peakRmsValue;
-            channel->rmsCoef = std::exp (channel->lnTenth / (peakRmsValue * 0.001 * channel->sampleRate));
-        }
+        channel->rms.setWindow (peakRmsValue, channel->sampleRate);
     }
 }
 

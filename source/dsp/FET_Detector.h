@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rms_Stage.h"
+
 #include "Detector_Pair.h"
 
 #include <memory>
@@ -15,9 +17,6 @@ public:
     double processMono (const double& x);
     // One linear gain for a stereo pair; the level is the mean of the two magnitudes.
     double processLinked (const double& l, const double& r);
-
-    // RMS stage: 0.7 x the running RMS while the window is on, the sample itself otherwise.
-    double rmsStage (double v);
     // Advances the envelope with the magnitude m and returns the level in dB (-96 dB for a zero envelope).
     double updateEnvelope (double m);
     // Gain change in dB (<= 0) for a level in dB.
@@ -34,10 +33,7 @@ public:
     double releaseCoef = 0.0;
     double sampleRate = 44100.0;
     double envelope = 0.0;
-    double rmsCoef = 0.0;
-    double rmsState = 0.0;
-    double rmsTimeMs = 0.0;
-    double lnTenth;
+    Rms_Stage rms;
     bool useGainTable = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rms_Stage.h"
+
 #include "Detector_Pair.h"
 
 #include <memory>
@@ -19,9 +21,6 @@ public:
     double processMono (const double& x);
     // One linear gain for a stereo pair; follower and RMS stage advance once per channel.
     double processLinked (const double& l, const double& r);
-
-    // RMS stage on the signed sample.
-    double rmsStage (double x);
     // Advances the peak follower with the magnitude a and returns the new envelope.
     double follow (double a);
     // Level in dB of a linear envelope value (-100 dB at or below 0.00001).
@@ -44,10 +43,7 @@ public:
     double detectorAttackCoef = 1.0;
     double detectorReleaseCoef = 0.0;
     double detectorReleaseTime = 0.1; // s
-    double rmsCoef = 0.0;
-    double meanSquare = 0.0;
-    double rmsTime = 0.0; // ms
-    double lnTenth;
+    Rms_Stage rms;
     bool useGainTable = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rms_Stage.h"
+
 #include "Detector_Pair.h"
 
 #include <memory>
@@ -18,9 +20,6 @@ public:
     double processMono (const double& x);
     // One linear gain for a stereo pair: the mean square advances once per channel.
     double processLinked (const double& l, const double& r);
-
-    // RMS stage on the signed sample.
-    double rmsStage (double x);
     // Curve and smoothing for the two stage outputs a and b; returns the linear gain.
     double detectorStep (double a, double b);
 
@@ -35,10 +34,7 @@ public:
     double releaseTime = 65.0; // ms
     double kneeWidth = 12.0;
     double kneeScale = 1.0 / 24.0;
-    double rmsCoef = 0.0;
-    double meanSquare = 0.0;
-    double rmsTime = 0.0; // ms
-    double lnTenth;
+    Rms_Stage rms;
     bool useGainTable = false;
 };
 

@@ -16,28 +16,16 @@ double settlingCoefficient (double timeMs, double sampleRate)
 }
 } // namespace
 
-Tube_Channel::Tube_Channel()
-    : lnTenth (std::log (0.1))
-{
-}
+Tube_Channel::Tube_Channel() = default;
 
 void Tube_Channel::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     envelope = 0.0;
-    meanSquare = 0.0;
-    rmsTime = 0.0;
-    rmsCoef = 0.0;
+    rms = {};
 }
 
-double Tube_Channel::rectify (double x)
-{
-    const double a = std::abs (x);
-    if (rmsTime <= 0.0)
-        return a;
-    meanSquare = a * a * (1.0 - rmsCoef) + rmsCoef * meanSquare;
-    return 0.7 * std::sqrt (meanSquare);
-}
+double Tube_Channel::rectify (double x) { return rms.process (std::abs (x)); }
 
 double Tube_Channel::gainChangeDb (double levelDb) const
 {
@@ -106,16 +94,7 @@ void Tube_Detector::setParameters (const float& threshold,
         channel->kneeBottom = channel->threshold - channel->kneeWidth / 2.0;
         channel->kneeTop = channel->threshold + channel->kneeWidth / 2.0;
 
-        if (peakRmsValue <= 0.0)
-        {
-            channel->rmsTime = 0.0;
-            channel->rmsCoef = 0.0;
-        }
-        else
-        {
-            channel->rmsTime = peakRmsValue;
-            channel->rmsCoef = std::exp (channel->lnTenth / (peakRmsValue * 0.001 * channel->sampleRate));
-        }
+        channel->rms.setWindow (peakRmsValue, channel->sampleRate);
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Rms_Stage.h"
+
 #include "Detector_Pair.h"
 
 #include <memory>
@@ -37,12 +39,9 @@ public:
     double kneeBottom = 0.0;
     double kneeTop = 0.0;
     double slope = 0.0;
-    double rmsCoef = 0.0;
-    double meanSquare = 0.0;
-    double rmsTime = 0.0;     // ms
+    Rms_Stage rms;
     double attackTime = 0.0;  // ms
     double releaseTime = 0.0; // ms
-    double lnTenth;
 };
 
 // Detector pair of the "TUBE" model.

@@ -113,7 +113,7 @@ TEST (Master_Detector, PrepareStartsANewRun)
     ASSERT_LT (detector.left->processMono (1.0), 0.5);
     setUp (detector, {-20, 4, 10, 500, 0, 10});
     EXPECT_EQ (detector.left->processMono (0.0), 1.0);
-    EXPECT_EQ (detector.left->meanSquare, 0.0);
+    EXPECT_EQ (detector.left->rms.meanSquare, 0.0);
 }
 
 TEST (Master_Detector, GrooveDetectorCompressesAtTenToOneWithInstantAttack)

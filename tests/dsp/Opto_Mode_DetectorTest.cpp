@@ -148,7 +148,7 @@ TEST (Opto_Mode_Detector, GainTableOnTheGluePathAndPrepareClearsTheState)
 
     glue.prepare (sampleRate);
     EXPECT_EQ (glue.left->reduction, 0.0);
-    EXPECT_EQ (glue.left->meanSquare, 0.0);
-    EXPECT_EQ (glue.left->rmsTime, 0.0); // the RMS stage waits for the parameters
+    EXPECT_EQ (glue.left->rms.meanSquare, 0.0);
+    EXPECT_EQ (glue.left->rms.windowMs, 0.0); // the RMS stage waits for the parameters
     EXPECT_EQ (glue.left->processMono (0.0), 1.0);
 }

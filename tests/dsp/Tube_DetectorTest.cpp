@@ -99,7 +99,7 @@ TEST (Tube_Detector, PrepareClearsTheFollower)
     feedMono (*detector.left, 1.0, 4800);
     detector.prepare (sampleRate);
     EXPECT_EQ (detector.left->envelope, 0.0);
-    EXPECT_EQ (detector.left->meanSquare, 0.0);
+    EXPECT_EQ (detector.left->rms.meanSquare, 0.0);
     EXPECT_EQ (detector.left->processMono (0.0), 1.0);
 }
 

@@ -191,51 +191,43 @@ void Compressor_Core::setSumBeforeRectify (bool sumFirst)
     glueDetectors.modern->setSumBeforeRectify (sumFirst);
 }
 
+Detector_Settings Compressor_Core::detectorSettings() const noexcept
+{
+    return {threshold, ratio, attack, release, knee, peakRms};
+}
+
 void Compressor_Core::pushAllDetectorParameters()
 {
-    const float t = (float) threshold, r = (float) ratio, a = (float) attack, rel = (float) release, k = (float) knee,
-                p = (float) peakRms;
-
+    const auto settings = detectorSettings();
     for (auto* pairs : {&mainDetectors, &glueDetectors})
     {
-        pairs->modern->setParameters (threshold, ratio, attack, release, knee, peakRms);
-        pairs->fet->setParameters (t, r, a, rel, k, p);
-        pairs->vca->setParameters (t, r, a, rel, k, p);
-        pairs->master->setParameters (threshold, ratio, attack, release, knee, peakRms);
-        pairs->opto->setParameters (t, r, a, rel, k, p);
-        pairs->tube->setParameters (t, r, a, rel, k, p);
+        pairs->modern->setParameters (settings);
+        pairs->fet->setParameters (settings);
+        pairs->vca->setParameters (settings);
+        pairs->master->setParameters (settings);
+        pairs->opto->setParameters (settings);
+        pairs->tube->setParameters (settings);
     }
 
-    punchDetector->setPunchThreshold (t);
+    punchDetector->setPunchThreshold ((float) threshold);
     punchDetector->configureAsPunch();
     grooveDetector->configureGroove (threshold);
 }
 
 void Compressor_Core::pushModeParameters()
 {
-    const float t = (float) threshold, r = (float) ratio, a = (float) attack, rel = (float) release, k = (float) knee,
-                p = (float) peakRms;
-
-    auto setPair = [&] (auto& pair)
-    {
-        // The Modern and Studio Master pairs take their settings in double precision.
-        using Pair = std::decay_t<decltype (pair)>;
-        if constexpr (std::is_same_v<Pair, Modern_Detector> || std::is_same_v<Pair, Master_Detector>)
-            pair.setParameters (threshold, ratio, attack, release, knee, peakRms);
-        else
-            pair.setParameters (t, r, a, rel, k, p);
-    };
+    const auto settings = detectorSettings();
     visitModePairs (
         [&] (auto* mainPair, auto* gluePair)
         {
             if (mainPair != nullptr)
             {
-                setPair (*mainPair);
-                setPair (*gluePair);
+                mainPair->setParameters (settings);
+                gluePair->setParameters (settings);
             }
         });
 
-    punchDetector->setPunchThreshold (t);
+    punchDetector->setPunchThreshold ((float) threshold);
     // Only the threshold changes here: the groove settings are fixed and touch no state.
     grooveDetector->configureGroove (threshold);
 }

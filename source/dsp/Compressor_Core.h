@@ -176,6 +176,7 @@ public:
     double autoGainDb() const;
 
 private:
+    Detector_Settings detectorSettings() const noexcept;
     void pushAllDetectorParameters();
     void pushModeParameters();
     void designGlueEq();

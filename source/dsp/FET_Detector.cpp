@@ -84,19 +84,15 @@ void FET_Detector::prepare (double sampleRate)
     }
 }
 
-void FET_Detector::setParameters (const float& threshold,
-                                  const float& ratio,
-                                  const float& attack,
-                                  const float& release,
-                                  const float& knee,
-                                  const float& peakRms)
+void FET_Detector::setParameters (const Detector_Settings& settings)
 {
-    const double thresholdValue = static_cast<double> (threshold);
-    const double ratioValue = static_cast<double> (ratio);
-    const double attackValue = static_cast<double> (attack);
-    const double releaseValue = static_cast<double> (release);
-    const double kneeValue = static_cast<double> (knee);
-    const double peakRmsValue = static_cast<double> (peakRms);
+    const auto s = settings.inSinglePrecision();
+    const double thresholdValue = s.threshold;
+    const double ratioValue = s.ratio;
+    const double attackValue = s.attack;
+    const double releaseValue = s.release;
+    const double kneeValue = s.knee;
+    const double peakRmsValue = s.peakRms;
 
     thresholdDb = thresholdValue + 4.0;
     attackTimeMs = attackValue < 0.0001 ? 0.0001 : attackValue;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
 #include "Rms_Stage.h"
 
 #include "Detector_Pair.h"
@@ -43,12 +45,7 @@ class FET_Detector : public Detector_Pair<FET_Channel>
 public:
     // Resets the time coefficients for the rate and clears the RMS stage; the envelope runs on.
     void prepare (double sampleRate);
-    void setParameters (const float& threshold,
-                        const float& ratio,
-                        const float& attack,
-                        const float& release,
-                        const float& knee,
-                        const float& peakRms);
+    void setParameters (const Detector_Settings& settings);
     void setUseGainTable (bool use);
 
     double thresholdDb = 0.0;

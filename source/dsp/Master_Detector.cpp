@@ -89,13 +89,10 @@ double Master_Channel::processLinked (const double& l, const double& r)
 
 void Master_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); }
 
-void Master_Detector::setParameters (const double& threshold,
-                                     const double& ratio,
-                                     const double& attack,
-                                     const double& release,
-                                     const double& knee,
-                                     const double& peakRms)
+void Master_Detector::setParameters (const Detector_Settings& settings)
 {
+    const double &threshold = settings.threshold, &ratio = settings.ratio, &attack = settings.attack,
+                 &release = settings.release, &knee = settings.knee, &peakRms = settings.peakRms;
     for (auto* channel : {left.get(), right.get()})
     {
         channel->threshold = threshold + 1.0;

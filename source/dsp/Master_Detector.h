@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
 #include "Rms_Stage.h"
 
 #include "Detector_Pair.h"
@@ -52,12 +54,7 @@ class Master_Detector : public Detector_Pair<Master_Channel>
 {
 public:
     void prepare (double sampleRate);
-    void setParameters (const double& threshold,
-                        const double& ratio,
-                        const double& attack,
-                        const double& release,
-                        const double& knee,
-                        const double& peakRms);
+    void setParameters (const Detector_Settings& settings);
 
     // Gives the left channel the Groove settings: threshold - 25 dB, 10:1, instant attack, 50 ms release,
     // hard knee, no RMS stage.

@@ -59,19 +59,15 @@ double Opto_Mode_Channel::processLinked (const double& l, const double& r)
 
 void Opto_Mode_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); }
 
-void Opto_Mode_Detector::setParameters (const float& threshold,
-                                        const float& ratio,
-                                        const float& attack,
-                                        const float& release,
-                                        const float& knee,
-                                        const float& peakRms)
+void Opto_Mode_Detector::setParameters (const Detector_Settings& settings)
 {
-    const double thresholdValue = static_cast<double> (threshold);
-    const double ratioValue = static_cast<double> (ratio);
-    double attackValue = static_cast<double> (attack);
-    double releaseValue = static_cast<double> (release);
-    const double kneeValue = static_cast<double> (knee);
-    const double peakRmsValue = static_cast<double> (peakRms);
+    const auto s = settings.inSinglePrecision();
+    const double thresholdValue = s.threshold;
+    const double ratioValue = s.ratio;
+    double attackValue = s.attack;
+    double releaseValue = s.release;
+    const double kneeValue = s.knee;
+    const double peakRmsValue = s.peakRms;
 
     if (attackValue < 0.0001)
         attackValue = 0.0001;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
 #include "Rms_Stage.h"
 
 #include "Detector_Pair.h"
@@ -43,11 +45,6 @@ class Opto_Mode_Detector : public Detector_Pair<Opto_Mode_Channel>
 {
 public:
     void prepare (double sampleRate);
-    void setParameters (const float& threshold,
-                        const float& ratio,
-                        const float& attack,
-                        const float& release,
-                        const float& knee,
-                        const float& peakRms);
+    void setParameters (const Detector_Settings& settings);
     void setUseGainTable (bool use);
 };

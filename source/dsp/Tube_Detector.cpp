@@ -64,19 +64,15 @@ double Tube_Channel::processLinked (const double& l, const double& r)
 
 void Tube_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); }
 
-void Tube_Detector::setParameters (const float& threshold,
-                                   const float& ratio,
-                                   const float& attack,
-                                   const float& release,
-                                   const float& knee,
-                                   const float& peakRms)
+void Tube_Detector::setParameters (const Detector_Settings& settings)
 {
-    const double thresholdValue = static_cast<double> (threshold);
-    const double ratioValue = static_cast<double> (ratio);
-    const double attackValue = static_cast<double> (attack);
-    const double releaseValue = static_cast<double> (release);
-    const double kneeValue = static_cast<double> (knee);
-    const double peakRmsValue = static_cast<double> (peakRms);
+    const auto s = settings.inSinglePrecision();
+    const double thresholdValue = s.threshold;
+    const double ratioValue = s.ratio;
+    const double attackValue = s.attack;
+    const double releaseValue = s.release;
+    const double kneeValue = s.knee;
+    const double peakRmsValue = s.peakRms;
 
     for (auto* channel : {left.get(), right.get()})
     {

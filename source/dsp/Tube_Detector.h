@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
 #include "Rms_Stage.h"
 
 #include "Detector_Pair.h"
@@ -49,12 +51,7 @@ class Tube_Detector : public Detector_Pair<Tube_Channel>
 {
 public:
     void prepare (double sampleRate);
-    void setParameters (const float& threshold,
-                        const float& ratio,
-                        const float& attack,
-                        const float& release,
-                        const float& knee,
-                        const float& peakRms);
+    void setParameters (const Detector_Settings& settings);
 
     // The engine's output curve in TUBE mode: y = 2 (b - 0.15 b^2 - 0.15 b^3) with b = x / 2 held within
     // -1.2 .. 1.2. Small signals pass at unity gain; NaN gives silence.

@@ -85,20 +85,16 @@ void VCA_Detector::prepare (double newSampleRate)
     sampleRate = newSampleRate;
 }
 
-void VCA_Detector::setParameters (const float& threshold,
-                                  const float& ratio,
-                                  const float& attack,
-                                  const float& release,
-                                  const float& knee,
-                                  const float& peakRms)
+void VCA_Detector::setParameters (const Detector_Settings& settings)
 {
-    const double ratioValue = static_cast<double> (ratio);
-    const double kneeValue = static_cast<double> (knee);
-    const double attackValue = static_cast<double> (attack);
-    const double releaseValue = static_cast<double> (release);
-    const double peakRmsValue = static_cast<double> (peakRms);
+    const auto s = settings.inSinglePrecision();
+    const double ratioValue = s.ratio;
+    const double kneeValue = s.knee;
+    const double attackValue = s.attack;
+    const double releaseValue = s.release;
+    const double peakRmsValue = s.peakRms;
 
-    thresholdLn = decibelsToNepers (static_cast<double> (threshold));
+    thresholdLn = decibelsToNepers (s.threshold);
     attackTimeMs = attackValue < 0.0001 ? 0.0001 : attackValue;
     releaseTimeMs = releaseValue < 0.0001 ? 0.0001 : releaseValue;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
 #include "Rms_Stage.h"
 
 #include "Detector_Pair.h"
@@ -46,12 +48,7 @@ class VCA_Detector : public Detector_Pair<VCA_Channel>
 {
 public:
     void prepare (double sampleRate);
-    void setParameters (const float& threshold,
-                        const float& ratio,
-                        const float& attack,
-                        const float& release,
-                        const float& knee,
-                        const float& peakRms);
+    void setParameters (const Detector_Settings& settings);
 
     // Sets the left channel up as transient detector: 20:1, hard knee, 120 ms attack, 1 ms release, no RMS.
     void configureAsPunch();

@@ -251,7 +251,7 @@ TEST (CompressorCore, FeedBackAgainstFeedForward)
     // After prepare the feed-back source is silent: the first sample feeds half the detector sample.
     Modern_Detector reference;
     reference.prepare (fs);
-    reference.setParameters (-20.0, 4.0, (double) 0.1f, 50.0, 0.0, 0.0);
+    reference.setParameters ({-20.0, 4.0, (double) 0.1f, 50.0, 0.0, 0.0});
     reference.setSumBeforeRectify (true);
     EXPECT_DOUBLE_EQ (fb.getSample (0, 0), reference.left->processLinked (0.5, 0.5));
 }
@@ -604,7 +604,7 @@ TEST (CompressorCore, PrepareForANewRateKeepsTimesAndFrequencies)
 
     Modern_Detector detector;
     detector.prepare (96000.0);
-    detector.setParameters (0.0, 4.0, 10.0, 30.0, 25.0, 0.0);
+    detector.setParameters ({0.0, 4.0, 10.0, 30.0, 25.0, 0.0});
     EXPECT_EQ (e->mainDetectors.modern->left->attackCoef, detector.left->attackCoef);
     EXPECT_EQ (e->glueDetectors.modern->right->releaseCoef, detector.right->releaseCoef);
 

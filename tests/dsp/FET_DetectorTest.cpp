@@ -18,7 +18,7 @@ struct FetSettings
 void setUp (FET_Detector& detector, const FetSettings& s)
 {
     detector.prepare (sampleRate);
-    detector.setParameters (s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms);
+    detector.setParameters ({s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms});
 }
 
 const double fetShare = std::exp (-0.4353339357479107); // share of a step left after the time constant

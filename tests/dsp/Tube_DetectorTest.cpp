@@ -19,7 +19,7 @@ struct TubeSettings
 void setUp (Tube_Detector& detector, const TubeSettings& s)
 {
     detector.prepare (sampleRate);
-    detector.setParameters (s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms);
+    detector.setParameters ({s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms});
 }
 } // namespace
 

@@ -209,6 +209,18 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact)
     out.deleteFile();
     juce::FileOutputStream stream (out);
     png.writeImageToStream (image, stream);
+
+    // Two parts at 100 %: the left half of the knob rows and the meters.
+    const auto crop = [&] (juce::Rectangle<int> r, const juce::String& suffix)
+    {
+        const auto file = out.getSiblingFile (out.getFileNameWithoutExtension() + suffix + ".png");
+        file.deleteFile();
+        juce::FileOutputStream cropStream (file);
+        juce::PNGImageFormat().writeImageToStream (image.getClippedImage (r.getIntersection (image.getBounds())),
+                                                   cropStream);
+    };
+    crop ({0, (int) ((280 - shift) * s), 900, 620}, "-knobs");
+    crop ({1100, 0, 640, (int) (compact ? 400 : 1180)}, "-meters");
 }
 
 // A grid of pictures on the backdrop colour, each at its pixel size (strips: a few frames).

@@ -68,7 +68,7 @@ juce::Image drawGreyKnob (const ArtManifest::Entry& e)
     Theme::drawText (g,
                      "AUTO",
                      fonts().caption,
-                     22.0f,
+                     20.0f,
                      Theme::amber.withAlpha (0.9f),
                      area.withSizeKeepingCentre (area.getWidth(), 24.0f).translated (0.0f, 22.0f));
     return image;
@@ -164,7 +164,7 @@ juce::Image drawBypass (const ArtManifest::Entry& e, ButtonState state)
     Theme::drawText (g,
                      "BYPASS",
                      fonts().caption,
-                     22.0f,
+                     20.0f,
                      state == ButtonState::on ? Theme::amber : Theme::textDim,
                      {0.0f, 98.0f, area.getWidth() + 12.0f, 26.0f},
                      juce::Justification::centred,
@@ -250,7 +250,7 @@ juce::Image drawSlots (const ArtManifest::Entry& e, int active, int pressed)
         Theme::drawText (g,
                          k == 0 ? "A" : "B",
                          fonts().title,
-                         34.0f,
+                         26.0f,
                          isActive    ? Theme::accent.brighter (0.6f)
                          : isPressed ? Theme::accent
                                      : Theme::textDim,
@@ -276,7 +276,7 @@ juce::Image drawCopySave (const ArtManifest::Entry& e, int pressed)
         Theme::drawText (g,
                          labels[k],
                          fonts().caption,
-                         24.0f,
+                         20.0f,
                          isPressed ? Theme::accent : Theme::text,
                          cell.translated (0.0f, 1.5f),
                          juce::Justification::centred,
@@ -406,9 +406,9 @@ void drawModeTile (juce::Graphics& g, Rectangle<float> tile, const ModeInfo& m, 
     {
         const auto cut = name.lastIndexOfChar (' ');
         Theme::drawText (
-            g, name.substring (0, cut), fonts().knob, 19.0f * k, Theme::text, nameArea.removeFromTop (20.0f * k));
+            g, name.substring (0, cut), fonts().knob, 18.0f * k, Theme::text, nameArea.removeFromTop (19.0f * k));
         Theme::drawText (
-            g, name.substring (cut + 1), fonts().knob, 19.0f * k, Theme::text, nameArea.removeFromTop (20.0f * k));
+            g, name.substring (cut + 1), fonts().knob, 18.0f * k, Theme::text, nameArea.removeFromTop (19.0f * k));
     }
     else
         Theme::drawText (g, name, fonts().knob, 22.0f * k, Theme::text, nameArea.withTrimmedBottom (6.0f * k));
@@ -444,7 +444,7 @@ juce::Image drawPopupPanel (const ArtManifest::Entry& e, const char* title)
     Theme::drawText (g,
                      title,
                      fonts().caption,
-                     22.0f,
+                     20.0f,
                      Theme::accent,
                      r.withHeight (40.0f).translated (0.0f, 4.0f),
                      juce::Justification::centred,
@@ -483,7 +483,7 @@ juce::Image drawDialog (const ArtManifest::Entry& e, const juce::String& title, 
     Theme::drawText (g,
                      title,
                      fonts().title,
-                     34.0f,
+                     30.0f,
                      attention ? Theme::amber : Theme::text,
                      {0.0f, 22.0f, (float) e.width, 40.0f},
                      juce::Justification::centred,
@@ -509,7 +509,7 @@ juce::Image drawLockButton (const ArtManifest::Entry& e, const juce::String& cap
     Theme::drawText (g,
                      caption,
                      fonts().caption,
-                     22.0f,
+                     20.0f,
                      on ? Theme::text : Theme::textDim,
                      {26.0f, 2.0f, (float) e.width - 28.0f, h - 2.0f},
                      juce::Justification::centredLeft);
@@ -538,7 +538,7 @@ juce::Image drawBottomBar (const ArtManifest::Entry& e, bool deleteEnabled)
         Theme::drawText (g,
                          labels[i],
                          fonts().caption,
-                         22.0f,
+                         20.0f,
                          greyed   ? Theme::textFaint.withAlpha (0.6f)
                          : i == 1 ? Theme::amber
                                   : Theme::text,
@@ -681,11 +681,11 @@ juce::Image drawVerticalOverlay (const ArtManifest::Entry& e, int floorDb)
         if (y < 8.0f || y > (float) e.height - 6.0f)
             continue;
         g.setColour (Theme::textDim.withAlpha (0.9f));
-        g.fillRect (Rectangle<float> (0.0f, y - 1.5f, 6.0f, 3.0f));
-        g.fillRect (Rectangle<float> (w - 6.0f, y - 1.5f, 6.0f, 3.0f));
+        g.fillRect (Rectangle<float> (0.0f, y - 1.5f, 4.0f, 3.0f));
+        g.fillRect (Rectangle<float> (w - 4.0f, y - 1.5f, 4.0f, 3.0f));
         // Numbers sit on the reduction meter: a dark halo keeps them readable over its bar.
         const auto label = dbText (db);
-        const auto area = Rectangle<float> (0.0f, y - 11.0f, w, 22.0f);
+        const auto area = Rectangle<float> (5.0f, y - 11.0f, w - 10.0f, 22.0f);
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
                 if (dx != 0 || dy != 0)
@@ -806,11 +806,11 @@ void caption (juce::Graphics& g,
     Theme::drawText (g,
                      s,
                      fonts().caption,
-                     21.0f,
+                     19.0f,
                      colour,
                      {(centreX - width * 0.5f) * px, y * px, width * px, 12.0f * px},
                      juce::Justification::centred,
-                     0.1f);
+                     0.06f);
 }
 
 void knobWell (juce::Graphics& g, juce::Point<float> centre, float diameter)
@@ -873,12 +873,12 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
         g.setColour (Theme::backdrop);
         g.fillEllipse (mark.reduced (9.0f));
         auto text = t.withTrimmedLeft (48.0f);
-        const auto titleFont = fonts().title.withHeight (40.0f).withExtraKerningFactor (0.06f);
+        const auto titleFont = fonts().title.withPointHeight (30.0f).withExtraKerningFactor (0.06f);
         const auto w1 = titleFont.getStringWidthFloat ("LUMENITE");
         Theme::drawText (g,
                          "LUMENITE",
                          fonts().title,
-                         40.0f,
+                         30.0f,
                          Theme::text,
                          text.withWidth (w1 + 4.0f).translated (0.0f, 3.0f),
                          juce::Justification::centredLeft,
@@ -886,7 +886,7 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
         Theme::drawText (g,
                          "COMP",
                          fonts().title,
-                         40.0f,
+                         30.0f,
                          Theme::accent,
                          text.withTrimmedLeft (w1 + 12.0f).translated (0.0f, 3.0f),
                          juce::Justification::centredLeft,
@@ -1058,15 +1058,15 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
         case 2:
         case 3:
             return drawSwitch (
-                e, "SAVE", n == 3 ? ButtonState::on : ButtonState::off, 8.0f, 8.0f, {Theme::accent, 36.0f, false});
+                e, "SAVE", n == 3 ? ButtonState::on : ButtonState::off, 8.0f, 8.0f, {Theme::accent, 30.0f, false});
         case 4:
         case 5:
             return drawSwitch (
-                e, "DELETE", n == 5 ? ButtonState::on : ButtonState::off, 8.0f, 8.0f, {Theme::amber, 36.0f, false});
+                e, "DELETE", n == 5 ? ButtonState::on : ButtonState::off, 8.0f, 8.0f, {Theme::amber, 30.0f, false});
         case 6:
         case 7:
             return drawSwitch (
-                e, "CANCEL", n == 7 ? ButtonState::hover : ButtonState::off, 8.0f, 8.0f, {Theme::accent, 36.0f, false});
+                e, "CANCEL", n == 7 ? ButtonState::hover : ButtonState::off, 8.0f, 8.0f, {Theme::accent, 30.0f, false});
         case 8:
         case 9:
             return drawTabs (e, n - 8);
@@ -1113,7 +1113,7 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
                                n == 38 ? ButtonState::pressed : ButtonState::off,
                                2.0f,
                                1.0f,
-                               {Theme::accent, 22.0f, false});
+                               {Theme::accent, 20.0f, false});
         case 39:
         case 40:
             return drawSwitch (e,
@@ -1121,7 +1121,7 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
                                n == 40 ? ButtonState::pressed : ButtonState::on,
                                2.0f,
                                1.0f,
-                               {Theme::amber, 22.0f, false});
+                               {Theme::amber, 20.0f, false});
         case 41:
         case 42:
         case 43:
@@ -1143,7 +1143,7 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
                                n == 47 ? ButtonState::on : ButtonState::off,
                                4.0f,
                                4.0f,
-                               {Theme::accent, 42.0f, false});
+                               {Theme::accent, 40.0f, false});
         case 49:
         case 50:
         {
@@ -1217,7 +1217,7 @@ juce::Image drawBankB (const ArtManifest::Entry& e)
     {
         static const char* labels[] = {"INT SC", "EXT SC", "SC LISTEN"};
         const int k = (n - 27) % 9;
-        Theme::ButtonLook look{k / 3 == 2 ? Theme::amber : Theme::accent, 24.0f, true};
+        Theme::ButtonLook look{k / 3 == 2 ? Theme::amber : Theme::accent, 20.0f, true};
         return drawSwitch (e, labels[k / 3], stateOf (k % 3), 10.0f, 18.0f, look);
     }
     if (n <= 46)
@@ -1234,7 +1234,7 @@ juce::Image drawBankB (const ArtManifest::Entry& e)
         Theme::drawText (g,
                          "NORMAL VIEW",
                          fonts().caption,
-                         22.0f,
+                         20.0f,
                          pressed ? Theme::accent : Theme::text,
                          r.withTrimmedRight (8.0f).translated (0.0f, 1.0f),
                          juce::Justification::centred,
@@ -1244,7 +1244,7 @@ juce::Image drawBankB (const ArtManifest::Entry& e)
     if (n <= 52)
     {
         static const ButtonState states[] = {ButtonState::on, ButtonState::pressed, ButtonState::off};
-        return drawSwitch (e, "AUTO", states[(n - 47) % 3], 6.0f, 10.0f, {Theme::accent, 21.0f, false});
+        return drawSwitch (e, "AUTO", states[(n - 47) % 3], 6.0f, 10.0f, {Theme::accent, 20.0f, false});
     }
     if (n <= 54)
         return drawLamp (e, {12.0f, 46.0f});
@@ -1256,7 +1256,7 @@ juce::Image drawBankB (const ArtManifest::Entry& e)
     if (n <= 72)
     {
         static const char* labels[] = {"AUTO GAIN", "FEEDBACK", "MID / SIDE", "ST LINK", "OVERSAMPLE"};
-        return drawSwitch (e, labels[(n - 58) / 3], stateOf ((n - 58) % 3), 2.0f, 2.0f, {Theme::accent, 21.0f, false});
+        return drawSwitch (e, labels[(n - 58) / 3], stateOf ((n - 58) % 3), 2.0f, 2.0f, {Theme::accent, 20.0f, false});
     }
     if (n == 73)
         return drawLamp (e, {15.0f, 40.0f});

@@ -892,8 +892,26 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
                          juce::Justification::centredLeft,
                          0.06f);
     }
-    // Preset name field between the undo/redo and the stepping buttons.
-    Theme::drawWell (g, {340.0f * px, 5.0f * px, 205.0f * px, 27.0f * px}, 12.0f);
+    // Preset name display between the undo/redo and the stepping buttons: the name label is
+    // transparent with dark text (0xB8111111), so the display is backlit, in a dark bezel.
+    {
+        const auto label = scaled (Layout::presetNameLabel);
+        const auto display = label.expanded (6.0f, 3.0f);
+        Theme::drawWell (g, display.expanded (4.0f), 12.0f);
+        g.setGradientFill (juce::ColourGradient (
+            Colour (0xFFB4E3EA), 0.0f, display.getY(), Colour (0xFF86C5D1), 0.0f, display.getBottom(), false));
+        g.fillRoundedRectangle (display, 8.0f);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.28f),
+                                                 0.0f,
+                                                 display.getY(),
+                                                 juce::Colours::black.withAlpha (0.0f),
+                                                 0.0f,
+                                                 display.getY() + 8.0f,
+                                                 false));
+        g.fillRoundedRectangle (display, 8.0f);
+        g.setColour (juce::Colours::black.withAlpha (0.5f));
+        g.drawRoundedRectangle (display, 8.0f, 1.2f);
+    }
 
     // Side-chain column.
     const bool compact = o.compact;

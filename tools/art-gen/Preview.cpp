@@ -2,6 +2,7 @@
 // compact layout) and into contact sheets, for checking the art by eye. Not used by the build.
 
 #include "Preview.h"
+#include "Theme.h"
 
 #include "gui/art/ArtManifest.h"
 #include "gui/layout/LayoutTable.h"
@@ -128,7 +129,15 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact)
                      {805 * s, 61 * s, 42 * s * 0.5f + 2, 530 * s * 0.5f + 1},
                      juce::RectanglePlacement::stretchToFit);
 
-    // Top bar.
+    // Top bar, with the preset name as the preset bar draws it.
+    g.setColour (juce::Colour (0xB8111111));
+    g.setFont (Theme::fonts().title.withHeight (13.3f * s));
+    g.drawText ("A:Fact Default",
+                R (Layout::presetNameLabel.x,
+                   Layout::presetNameLabel.y - 0.45f,
+                   Layout::presetNameLabel.w,
+                   Layout::presetNameLabel.h),
+                juce::Justification::centred);
     put (g, l.b (3), Layout::undoRedoImage.x, 2);
     put (g, l.b (8), Layout::stepImage.x, 2);
     put (g, l.b (11), Layout::slotImage.x, 2);

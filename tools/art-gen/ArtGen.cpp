@@ -613,11 +613,25 @@ juce::Image drawGraphPanel (const ArtManifest::Entry& e)
 {
     auto image = blank (e.width, e.height);
     juce::Graphics g (image);
-    const auto r = image.getBounds().toFloat().reduced (3.0f);
-    g.setColour (Theme::backdrop.withAlpha (0.93f));
+    // The lower two knobs sit just below the picture, so it fades out downwards rather than
+    // closing with an edge; an accent line tops it.
+    const auto r = image.getBounds().toFloat().reduced (3.0f, 0.0f).withTrimmedTop (3.0f);
+    g.setGradientFill (juce::ColourGradient (Theme::backdrop.withAlpha (0.94f),
+                                             0.0f,
+                                             r.getY(),
+                                             Theme::backdrop.withAlpha (0.0f),
+                                             0.0f,
+                                             r.getBottom(),
+                                             false));
     g.fillRoundedRectangle (r, 16.0f);
-    g.setColour (Theme::accent.withAlpha (0.4f));
-    g.drawRoundedRectangle (r.reduced (1.0f), 15.0f, 2.0f);
+    g.setGradientFill (juce::ColourGradient (Theme::accent.withAlpha (0.55f),
+                                             0.0f,
+                                             r.getY(),
+                                             Theme::accent.withAlpha (0.0f),
+                                             0.0f,
+                                             r.getY() + 120.0f,
+                                             false));
+    g.drawRoundedRectangle (r.reduced (1.0f).withBottom (r.getBottom() + 20.0f), 15.0f, 2.0f);
     // Captions above the upper knobs (at 138 and 250, panel at 122) and of the lower ones.
     const auto cap = [&] (const char* s, float knobX, float y)
     {

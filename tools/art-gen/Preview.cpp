@@ -45,7 +45,7 @@ void putFrame (juce::Graphics& g, const juce::Image& strip, int frames, int fram
     put (g, f, x, y);
 }
 
-void composeEditor (const Loader& l, const juce::File& out, bool compact)
+void composeEditor (const Loader& l, const juce::File& out, bool compact, bool graphOptions = false)
 {
     const float h = compact ? Layout::compactHeight : Layout::normalHeight;
     const float shift = compact ? (float) Layout::compactRowOffset : 0.0f;
@@ -214,10 +214,31 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact)
     for (int i = 0; i < 4; ++i)
         put (g, l.a (modes[i]), Layout::modeButtonX[(size_t) i], Layout::modeButtonY - shift);
 
+    if (graphOptions)
+    {
+        put (g, l.b (23), Layout::graphOptionsNormal.x, Layout::graphOptionsNormal.y);
+        put (g, l.b (25), Layout::meterLayoutButtonNormal.x, Layout::meterLayoutButtonNormal.y);
+        put (g, l.b (90), Layout::graphPanel.x, Layout::graphPanel.y);
+        const float angles[4] = {1.0f, 0.5f, 0.0f, -1.2f};
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto knob = l.a (44);
+            const auto p = Layout::graphKnobs[(size_t) i];
+            const auto area = R (p.x, p.y, 48.0f, 48.0f);
+            g.drawImageTransformed (knob,
+                                    juce::AffineTransform::scale (area.getWidth() / (float) knob.getWidth())
+                                        .rotated (angles[i], area.getWidth() * 0.5f, area.getHeight() * 0.5f)
+                                        .translated (area.getX(), area.getY()));
+        }
+        put (g, l.b (89), Layout::graphResetButton.x, Layout::graphResetButton.y);
+    }
+
     juce::PNGImageFormat png;
     out.deleteFile();
     juce::FileOutputStream stream (out);
     png.writeImageToStream (image, stream);
+    if (graphOptions)
+        return;
 
     // Two parts at 100 %: the left half of the knob rows and the meters.
     const auto crop = [&] (juce::Rectangle<int> r, const juce::String& suffix)
@@ -280,6 +301,7 @@ int run (const juce::File& artFolder, const juce::File& outFolder)
     const Loader l{artFolder};
     composeEditor (l, outFolder.getChildFile ("editor-normal.png"), false);
     composeEditor (l, outFolder.getChildFile ("editor-compact.png"), true);
+    composeEditor (l, outFolder.getChildFile ("editor-graph-options.png"), false, true);
 
     const auto range = [] (const auto& bank, int from, int to)
     {

@@ -433,22 +433,25 @@ juce::Image drawChoice (const ArtManifest::Entry& e, int group, int mode, bool h
     return image;
 }
 
-juce::Image drawPopupPanel (const ArtManifest::Entry& e, const char* title)
+// The pop-up's own picture lies above its choice buttons and below its mode button, so it is
+// a soft halo around the mode button (which stays where it is while the choices fly out) and
+// transparent elsewhere.
+juce::Image drawPopupPanel (const ArtManifest::Entry& e, int selector)
 {
     auto image = blank (e.width, e.height);
     juce::Graphics g (image);
-    const auto r = image.getBounds().toFloat().reduced (4.0f);
-    Theme::drawPlate (g, r, 18.0f, Theme::panelLight, Theme::backdrop);
-    g.setColour (Theme::accent.withAlpha (0.5f));
-    g.drawRoundedRectangle (r.reduced (1.5f), 17.0f, 2.0f);
-    Theme::drawText (g,
-                     title,
-                     fonts().caption,
-                     20.0f,
-                     Theme::accent,
-                     r.withHeight (40.0f).translated (0.0f, 4.0f),
-                     juce::Justification::centred,
-                     0.12f);
+    const auto& sel = Layout::selectors[(size_t) selector];
+    const auto centre = juce::Point<float> ((Layout::modeButtonX[(size_t) selector] + 49.5f - sel.panelImageX) * px,
+                                            (Layout::modeButtonY + 49.5f - Layout::selectorPanelImageY) * px);
+    const auto tile = Rectangle<float> (160.0f, 172.0f).withCentre (centre);
+    for (int i = 8; i >= 1; --i)
+    {
+        const auto grow = (float) i * 2.5f;
+        g.setColour (Theme::accent.withAlpha (0.035f));
+        g.fillRoundedRectangle (tile.expanded (grow), 14.0f + grow);
+    }
+    g.setColour (Theme::accent.withAlpha (0.8f));
+    g.drawRoundedRectangle (tile.expanded (3.0f), 16.0f, 2.5f);
     return image;
 }
 
@@ -1202,10 +1205,7 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
                     return drawModePicture (e, gi, m);
     }
     if (n >= 76 && n <= 79)
-    {
-        static const char* titles[] = {"COMPRESSOR", "PREAMP SPICE", "ANALOG FLAVOR", "GLUE MAGIC"};
-        return drawPopupPanel (e, titles[n - 76]);
-    }
+        return drawPopupPanel (e, n - 76);
     // Choice buttons: normal 80-104, hover 105-129, small 130-154, each in mode order.
     const int kind = (n - 80) / 25, index = (n - 80) % 25;
     const int group = index < 6 ? 0 : index < 12 ? 1 : index < 21 ? 2 : 3;

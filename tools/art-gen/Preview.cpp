@@ -45,7 +45,7 @@ void putFrame (juce::Graphics& g, const juce::Image& strip, int frames, int fram
     put (g, f, x, y);
 }
 
-void composeEditor (const Loader& l, const juce::File& out, bool compact, bool graphOptions = false)
+void composeEditor (const Loader& l, const juce::File& out, bool compact, bool graphOptions = false, int selector = -1)
 {
     const float h = compact ? Layout::compactHeight : Layout::normalHeight;
     const float shift = compact ? (float) Layout::compactRowOffset : 0.0f;
@@ -233,11 +233,28 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
         put (g, l.b (89), Layout::graphResetButton.x, Layout::graphResetButton.y);
     }
 
+    if (selector >= 0)
+    {
+        // An open mode selector: the dim panel, its picture, the choice buttons and its mode button.
+        const auto& sel = Layout::selectors[(size_t) selector];
+        const int firstChoice[4] = {80, 86, 92, 101};
+        const int modeImages[4] = {51, 57, 63, 72};
+        g.setColour (juce::Colour (0xED0B1214));
+        g.fillRect (R (0, 342 - shift, 870, 250));
+        for (int k = 0; k < sel.modes; ++k)
+            put (g,
+                 l.a (firstChoice[selector] + k + (k == 1 ? 25 : 0)),
+                 sel.open[(size_t) k].x,
+                 sel.open[(size_t) k].y - shift);
+        put (g, l.a (76 + selector), sel.panelImageX, Layout::selectorPanelImageY - shift);
+        put (g, l.a (modeImages[selector]), Layout::modeButtonX[(size_t) selector], Layout::modeButtonY - shift);
+    }
+
     juce::PNGImageFormat png;
     out.deleteFile();
     juce::FileOutputStream stream (out);
     png.writeImageToStream (image, stream);
-    if (graphOptions)
+    if (graphOptions || selector >= 0)
         return;
 
     // Two parts at 100 %: the left half of the knob rows and the meters.
@@ -302,6 +319,8 @@ int run (const juce::File& artFolder, const juce::File& outFolder)
     composeEditor (l, outFolder.getChildFile ("editor-normal.png"), false);
     composeEditor (l, outFolder.getChildFile ("editor-compact.png"), true);
     composeEditor (l, outFolder.getChildFile ("editor-graph-options.png"), false, true);
+    composeEditor (l, outFolder.getChildFile ("editor-comp-selector.png"), false, false, 0);
+    composeEditor (l, outFolder.getChildFile ("editor-analog-selector.png"), false, false, 2);
 
     const auto range = [] (const auto& bank, int from, int to)
     {

@@ -801,6 +801,14 @@ juce::Image drawEditorBackground (const ArtManifest::Entry& e, int divisions)
         }
         drawMeterTroughs (g, 1.0f);
     }
+    // Behind the read-outs, the meter housing's colour (they show through the panel artwork).
+    g.setColour (Theme::readoutBack);
+    if (compact)
+        for (const auto& r : Layout::readoutWindowsCompact)
+            g.fillRect (scaled (r, 1.0f));
+    else
+        for (const auto& r : Layout::readoutWindowsNormal)
+            g.fillRect (scaled (r, 1.0f));
     return image;
 }
 
@@ -968,7 +976,7 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
     // Meter housing.
     const auto meterPanel = scaled (compact ? Layout::meterPanelCompact : Layout::meterPanelNormal);
     Theme::drawPlate (
-        g, meterPanel.expanded (4.0f, compact ? 2.0f : 2.0f), 12.0f, Colour (0xFF0A1114), Colour (0xFF070C0E), 0.8f);
+        g, meterPanel.expanded (4.0f, compact ? 2.0f : 2.0f), 12.0f, Theme::readoutBack, Theme::readoutBack, 0.8f);
     if (!compact)
     {
         // 0 dB marks beside the meters (the floor-dependent marks are on the overlay).
@@ -1074,6 +1082,12 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
     const auto& mp = compact ? Layout::meterPanelCompact : Layout::meterPanelNormal;
     for (const auto* r : {&ml.inputMeter, &ml.reductionMeter, &ml.outputMeter})
         clear (scaled (Layout::inEditor (*r, mp)));
+    if (compact)
+        for (const auto& r : Layout::readoutWindowsCompact)
+            clear (scaled (r));
+    else
+        for (const auto& r : Layout::readoutWindowsNormal)
+            clear (scaled (r));
     return image;
 }
 

@@ -81,6 +81,12 @@ inline constexpr MeterLayout meterHorizontal{{106, 6, 352, 23},
 // Meter rectangles in editor coordinates.
 constexpr Rect inEditor (const Rect& r, const Rect& panel) { return r.translated (panel.x, panel.y); }
 
+// The read-outs lie under the panel artwork as the meters do, so the artwork is transparent over
+// them too (editor coordinates): every read-out at both of its positions, clipped to the meter
+// panel. The vertical ones touch each other and become one strip under the meters.
+inline constexpr std::array<Rect, 1> readoutWindowsNormal{{{770, 319, 90, 30}}};
+inline constexpr std::array<Rect, 3> readoutWindowsCompact{{{385, 64, 50, 15}, {385, 99, 51, 15}, {385, 132, 50, 15}}};
+
 //==============================================================================
 // Background panel: the normal-layout meter-scale overlay sits at (805 s, 61 s) with the size
 // (42 x b + 2, 530 x b + 1), b = s x 0.5, 42 x 530 being the overlay picture's pixel size.

@@ -1034,7 +1034,7 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
                 continue;
             const auto& k = Layout::mainRowKnobs[i];
             const auto& b = o.mono ? k.mono : k.stereo;
-            const auto cx = b.x + k.image.x + frameW[i] * 0.25f;
+            const auto cx = b.x + k.xPixels / px + k.image.x + frameW[i] * 0.25f;
             const auto cy = b.y - shift + k.image.y + frameH[i] * 0.25f;
             const auto d = juce::jmin (frameW[i], frameH[i]) * 0.5f + 4.0f;
             knobWell (g, {cx, cy}, d);
@@ -1045,7 +1045,7 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
         }
         // Master Mix.
         const auto& m = Layout::masterMixKnob;
-        const auto cx = m.stereo.x + m.image.x + 101.0f * 0.25f;
+        const auto cx = m.stereo.x + m.xPixels / px + m.image.x + 101.0f * 0.25f;
         const auto cy = m.stereo.y - shift + m.image.y + 96.0f * 0.25f;
         knobWell (g, {cx, cy}, 52.0f);
         caption (g, "MIX", cx - 38.0f, cy - 6.0f, 26.0f);

@@ -184,8 +184,14 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
                   k.stereo.y - shift + k.image.y);
     }
     putFrame (g, l.b (84), 91, 40, Layout::mainRowKnobs[8].stereo.x + 1, Layout::mainRowKnobs[8].stereo.y - shift + 31);
-    putFrame (g, l.b (85), 91, 70, Layout::mainRowKnobs[9].stereo.x + 4, Layout::mainRowKnobs[9].stereo.y - shift + 30);
-    putFrame (g, l.b (86), 91, 90, Layout::masterMixKnob.stereo.x + 23, Layout::masterMixKnob.stereo.y - shift + 1);
+    putFrame (g,
+              l.b (85),
+              91,
+              70,
+              Layout::mainRowKnobs[9].stereo.x + 0.5f + 4,
+              Layout::mainRowKnobs[9].stereo.y - shift + 30);
+    putFrame (
+        g, l.b (86), 91, 90, Layout::masterMixKnob.stereo.x + 0.5f + 23, Layout::masterMixKnob.stereo.y - shift + 1);
     // Threshold's value read-out, shown.
     put (g, l.b (94), Layout::mainRowKnobs[0].stereo.x - 2, Layout::mainRowKnobs[0].stereo.y - shift + 64);
 

@@ -159,19 +159,9 @@ void KQ_Plugin_Template::prepareToPlay (double sampleRate, int maximumExpectedSa
 }
 
 //==============================================================================
-void KQ_Plugin_Template::processChunk (juce::AudioBuffer<double>& chunk)
-{
-    if (parametersDirty.exchange (false, std::memory_order_acq_rel))
-        pushAllParameters();
-    applyPendingChanges();
-    signalPath.process (chunk);
-    diagnosticsCode.store (signalPath.getRoutingCode(), std::memory_order_relaxed);
-
-    if (signalPath.options.aaxMeterPath && hostGainReductionParameter != nullptr)
-        hostGainReductionParameter->setValueNotifyingHost ((float) signalPath.getGainReduction());
-}
-
-void KQ_Plugin_Template::processChunk (juce::AudioBuffer<float>& chunk)
+// One chunk of at most the prepared size: the hand-over at its start, then the signal path.
+template <typename Sample>
+void KQ_Plugin_Template::processChunk (juce::AudioBuffer<Sample>& chunk)
 {
     if (parametersDirty.exchange (false, std::memory_order_acq_rel))
         pushAllParameters();

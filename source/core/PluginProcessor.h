@@ -147,8 +147,8 @@ private:
     SignalPath::Settings blockSettings() const;
     Bus_Layout busLayout() const;
     void takeLatencyFromSignalPath();
-    void processChunk (juce::AudioBuffer<double>& chunk);
-    void processChunk (juce::AudioBuffer<float>& chunk);
+    template <typename Sample>
+    void processChunk (juce::AudioBuffer<Sample>& chunk);
 
     void setInitialBrowserState();
 

@@ -60,7 +60,7 @@ public:
         double preampMix = 0.0; // 0..1
         bool msMode = false;
         bool overSampling = false;
-        int analogFlavor = 0;
+        int analogFlavor = 0;                     // whether a flavour runs; which one plays comes from requestFlavour
         double inputGain = 1.0, outputGain = 1.0; // linear targets
         double masterMix = 1.0;                   // 0..1
         double noise = 0.0;                       // 0..100

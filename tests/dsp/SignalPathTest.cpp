@@ -121,6 +121,7 @@ TEST (SignalPath, SilenceStaysSilentWithoutNoise)
         SignalPath::Settings settings;
         c.configure (settings);
         SignalPath path;
+        path.requestFlavour (settings.analogFlavor);
         path.prepare (rate, blockSize, stereoBuses(), settings);
         double loudest = 0.0;
         for (int block = 0; block < 100; ++block)

@@ -28,11 +28,20 @@ void processorConstruction (benchmark::State& state)
     }
 }
 
+// Preparing again at the same rate, or each time at another of three rates (as validators and
+// hosts that switch rates do: the flavour responses and noise recordings are then loaded anew).
 void processorPreparation (benchmark::State& state)
 {
+    const bool switchRates = state.range (0) != 0;
+    const double rates[]{44100.0, 48000.0, 96000.0};
     KQ_Plugin_Template processor;
+    size_t next = 0;
     for (auto _ : state)
-        processor.prepareToPlay (sampleRate, blockSize);
+    {
+        processor.prepareToPlay (switchRates ? rates[next++ % 3] : sampleRate, blockSize);
+        processor.releaseResources();
+    }
+    state.SetLabel (switchRates ? "switching rates" : "same rate");
 }
 
 // One iteration processes one second of audio.
@@ -74,5 +83,5 @@ void processorPerSecond (benchmark::State& state)
 } // namespace
 
 BENCHMARK (processorConstruction)->Unit (benchmark::kMillisecond);
-BENCHMARK (processorPreparation)->Unit (benchmark::kMillisecond);
+BENCHMARK (processorPreparation)->DenseRange (0, 1)->Unit (benchmark::kMillisecond);
 BENCHMARK (processorPerSecond)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);

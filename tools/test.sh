@@ -66,7 +66,8 @@ validators() {
     run_pluginval VST2 "$vst2_library" "!!! WARNING: Disabling non-main buses failed"
 
     local log="$validator_logs/vst3-validator.log" status=0
-    "$tools_dir/vst3-validator" -e "$vst3_bundle" >"$log" 2>&1 || status=$?
+    # Its own display too: without one, JUCE inside the plug-in falls back to any X server on :0.
+    xvfb-run -a "$tools_dir/vst3-validator" -e "$vst3_bundle" >"$log" 2>&1 || status=$?
     if [[ $status -ne 0 ]] || ! grep -qE '^Result: [0-9]+ tests passed, 0 tests failed' "$log" || grep -qi 'warning' "$log"; then
         echo "test: vst3-validator failed (exit code $status); its log is $log"
         grep -iE 'fail|warning' "$log" | grep -v ' 0 tests failed' || true

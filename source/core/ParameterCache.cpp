@@ -421,8 +421,7 @@ void KQ_Plugin_Template::applyLatency()
 
     bypassDelay->configure ((double) base, seconds, (int) fs, preparedBlockSize, mainInputChannels());
 
-    if (total != getLatencySamples())
-        setLatencySamples (total);
+    latencyReporter.report (total);
 }
 
 void KQ_Plugin_Template::applyOversampling()

@@ -198,6 +198,7 @@ void KQ_Plugin_Template::prepareToPlay (double sampleRate, int maximumExpectedSa
     // block does not repeat it.
     pushAllParameters();
     applyPendingChanges();
+    latencyReporter.handOver(); // hosts read the latency right after this call
     parametersDirty = false;
 
     inputGainCurrent = inputGainTarget.load();

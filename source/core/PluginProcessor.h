@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LatencyReporter.h"
 #include "ParameterLayout.h"
 #include "ProductConstants.h"
 #include "dsp/Analog_Flavor_Convolver.h"
@@ -192,6 +193,9 @@ private:
     void routeBuses (juce::AudioBuffer<double>& buffer, int channels, int extSideChain);
     void meterInput (int channels, int numSamples);
     void meterOutput (int channels, int numSamples);
+
+    // Declared last: its timer stops before anything it reports about is destroyed.
+    LatencyReporter latencyReporter{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQ_Plugin_Template)
 };

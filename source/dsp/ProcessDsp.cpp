@@ -1,5 +1,6 @@
 // The block routine: the whole signal path for one host block, in double precision.
 #include "core/PluginProcessor.h"
+#include "dsp/Sample_Guard.h"
 
 #include <cmath>
 
@@ -224,6 +225,8 @@ void KQ_Plugin_Template::processDsp (juce::AudioBuffer<double>& buffer)
     juce::AudioBuffer<double> mainWork, sidechainWork;
     if (upsample)
     {
+        zeroNonFinite (mainBuffer.getArrayOfWritePointers(), c, n);
+        zeroNonFinite (sidechainBuffer.getArrayOfWritePointers(), sidechainBuffer.getNumChannels(), n);
         juce::dsp::AudioBlock<double> mainBlock (mainBuffer);
         juce::dsp::AudioBlock<double> sidechainBlock (sidechainBuffer);
         mainWork = viewOf (mainOversampler->processSamplesUp (mainBlock), c, mainPointers);
@@ -285,6 +288,7 @@ void KQ_Plugin_Template::processDsp (juce::AudioBuffer<double>& buffer)
 
     if (upsample)
     {
+        zeroNonFinite (mainWork.getArrayOfWritePointers(), c, workLength);
         juce::dsp::AudioBlock<double> outputBlock (mainBuffer);
         mainOversampler->processSamplesDown (outputBlock);
         mainBuffer.applyGain (oversamplingMakeUpGain);

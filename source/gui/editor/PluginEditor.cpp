@@ -1,5 +1,6 @@
 #include "PluginEditor.h"
 
+#include "core/HostKind.h"
 #include "core/PluginProcessor.h"
 
 KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
@@ -11,7 +12,7 @@ KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
     processorRef.metersFrozen = false;
     processorRef.loadUserSettings();
     processorRef.currentUiScale = processorRef.savedUiScale;
-    processorRef.hostKind = (int) juce::PluginHostType().type;
+    processorRef.hostKind = hostKindFor (juce::PluginHostType().type, processorRef.hostKind);
     setSize (900, 560);
 }
 

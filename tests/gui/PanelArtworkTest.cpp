@@ -1,0 +1,112 @@
+#include "ArtData.h"
+#include "gui/art/ArtManifest.h"
+#include "gui/layout/LayoutTable.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace
+{
+juce::Image decode (const ArtManifest::Entry& e)
+{
+    int size = 0;
+    const auto* data = ArtData::getNamedResource (e.resourceName, size);
+    return data != nullptr ? juce::ImageFileFormat::loadFrom (data, (size_t) size) : juce::Image();
+}
+
+int alphaAt (const juce::Image& image, int x, int y) { return image.getPixelAt (x, y).getAlpha(); }
+
+// The panel artworks are twice the base size: a base rectangle covers these pixels.
+juce::Rectangle<int> pixels (const Layout::Rect& r)
+{
+    return {(int) (r.x * 2.0f), (int) (r.y * 2.0f), (int) (r.w * 2.0f), (int) (r.h * 2.0f)};
+}
+
+// Alpha 0 everywhere on the rectangle's edge pixels and centre, opaque one pixel outside it.
+void expectWindow (const juce::Image& image, juce::Rectangle<int> r, const char* what)
+{
+    SCOPED_TRACE (what);
+    const int xs[] = {r.getX(), r.getCentreX(), r.getRight() - 1};
+    const int ys[] = {r.getY(), r.getCentreY(), r.getBottom() - 1};
+    for (auto x : xs)
+        for (auto y : ys)
+            EXPECT_EQ (alphaAt (image, x, y), 0) << "inside at " << x << ", " << y;
+    for (auto x : xs)
+    {
+        EXPECT_EQ (alphaAt (image, x, r.getY() - 1), 255) << "above at " << x;
+        EXPECT_EQ (alphaAt (image, x, r.getBottom()), 255) << "below at " << x;
+    }
+    for (auto y : ys)
+    {
+        EXPECT_EQ (alphaAt (image, r.getX() - 1, y), 255) << "left at " << y;
+        EXPECT_EQ (alphaAt (image, r.getRight(), y), 255) << "right at " << y;
+    }
+}
+} // namespace
+
+// The meters and the graph lie under the panel artwork and show through its transparent windows.
+TEST (PanelArtwork, TransparentExactlyOverTheGraphAndTheMeters)
+{
+    for (const bool mono : {false, true})
+        for (const bool compact : {false, true})
+        {
+            const auto& entry = ArtManifest::editor[(size_t) ArtManifest::panelArtwork (mono, compact)];
+            SCOPED_TRACE (entry.fileName);
+            const auto image = decode (entry);
+            ASSERT_TRUE (image.isValid());
+            ASSERT_EQ (image.getWidth(), 1740);
+            ASSERT_EQ (image.getHeight(), compact ? 890 : 1180);
+
+            const auto& panel = compact ? Layout::meterPanelCompact : Layout::meterPanelNormal;
+            const auto& meters = compact ? Layout::meterHorizontal : Layout::meterVertical;
+            expectWindow (image, pixels (Layout::inEditor (meters.inputMeter, panel)), "input meter");
+            expectWindow (image, pixels (Layout::inEditor (meters.reductionMeter, panel)), "reduction meter");
+            expectWindow (image, pixels (Layout::inEditor (meters.outputMeter, panel)), "output meter");
+            if (!compact)
+                expectWindow (image, pixels (Layout::graph), "graph");
+            else
+                EXPECT_EQ (alphaAt (image, (int) (Layout::graph.x * 2 + 40), (int) (Layout::graph.y * 2 + 40)), 255)
+                    << "the compact artwork has no graph window";
+        }
+}
+
+// The overlays' scale marks sit where the vertical meters draw those levels: a meter of height
+// H (from y 37) draws d dB at H x d / floor; the overlay spans 61 to 326.5 base units.
+TEST (PanelArtwork, VerticalScaleMarksFollowTheMeterMapping)
+{
+    const auto meter = Layout::inEditor (Layout::meterVertical.inputMeter, Layout::meterPanelNormal);
+    struct Case
+    {
+        int floor;
+        float step;
+    };
+    const Case cases[]{{-60, 10.0f}, {-50, 10.0f}, {-40, 5.0f}, {-30, 5.0f}, {-20, 2.0f}, {-10, 1.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.floor);
+        const auto image = decode (ArtManifest::imageBank[(size_t) ArtManifest::meterScaleOverlayForFloor (c.floor)]);
+        ASSERT_TRUE (image.isValid());
+        const auto k = (float) image.getHeight() / 265.5f;
+        const auto toPicture = [&] (float db)
+        { return (meter.y + meter.h * db / (float) c.floor - Layout::meterOverlayOrigin.y) * k; };
+        int marks = 0;
+        for (float db = -c.step; db >= (float) c.floor; db -= c.step)
+        {
+            const auto y = toPicture (db);
+            if (y < 8.0f || y > (float) image.getHeight() - 6.0f)
+                continue;
+            ++marks;
+            EXPECT_GT (alphaAt (image, 1, (int) y), 128) << db << " dB at " << y;
+            // Half way to the next mark the edge is clear.
+            const auto between = toPicture (db + c.step * 0.5f);
+            if (between > 4.0f)
+            {
+                EXPECT_EQ (alphaAt (image, 1, (int) std::lround (between)), 0) << "between marks at " << between;
+            }
+        }
+        EXPECT_GE (marks, 4);
+    }
+}

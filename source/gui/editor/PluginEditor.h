@@ -20,7 +20,7 @@ class ResizeLookAndFeel : public juce::LookAndFeel_V4
 // The plug-in's editor window. It draws nothing itself: from bottom to top its children are
 // the background picture, the gain-reduction graph, the meters, the background panel and the
 // preset bar. Its paint cycle drives the sizing, the option changes and the settings file.
-class KQ_Plugin_Template_Editor : public juce::AudioProcessorEditor, private juce::Timer
+class KQ_Plugin_Template_Editor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
     explicit KQ_Plugin_Template_Editor (KQ_Plugin_Template& processor);

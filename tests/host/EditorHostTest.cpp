@@ -1,6 +1,6 @@
 // Opens the built plug-ins' editors in a desktop window as a host does, resizes and closes
-// them, three times, while an audio thread processes. Needs an X display (tools/test.sh gives a
-// private one); the plug-in's folders point inside the build tree.
+// them, three times, while an audio thread processes. Linux: needs an X display (tools/test.sh
+// gives a private one); the plug-in's folders point inside the build tree through HOME and XDG.
 #include "support/GuiTestSupport.h"
 #include "support/HostedPlugin.h"
 
@@ -9,6 +9,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <thread>
+
+#if JUCE_LINUX
 
 namespace
 {
@@ -150,3 +152,4 @@ TEST_P (EditorHost, OpensResizesAndClosesThreeTimesWhileAudioRuns)
 }
 
 INSTANTIATE_TEST_SUITE_P (Plugins, EditorHost, ::testing::Values (PluginKind::vst3, PluginKind::vst2), pluginKindName);
+#endif

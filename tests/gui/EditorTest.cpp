@@ -184,3 +184,33 @@ TEST_F (EditorTest, ResizeMarksTheSettingsDirtyAndACornerDragAfterTheTimerSetsTh
     EXPECT_EQ (A::graph (e).getBounds(), scaledRect (100, 36, 655, 282, p.currentUiScale));
     EXPECT_EQ (A::meters (e).getBounds(), scaledRect (770, 35, 90, 320, p.currentUiScale));
 }
+
+TEST_F (EditorTest, ClicksPassThroughThePresetBarsEmptyAreas)
+{
+    if (!GuiTest::displayAvailable())
+        GTEST_SKIP() << "needs an X display (tools/with-display.sh)";
+
+    struct Clicks : juce::MouseListener
+    {
+        void mouseDown (const juce::MouseEvent& e) override { targets.add (e.eventComponent); }
+        juce::Array<juce::Component*> targets;
+    };
+
+    auto editor = open();
+    auto& e = *editor;
+    Clicks onPanel, onBrowser;
+    A::panel (e).addMouseListener (&onPanel, true);
+    A::browser (e).addMouseListener (&onBrowser, true);
+
+    GuiTest::DesktopWindow window (e);
+    ASSERT_NE (window.peer(), nullptr);
+    window.click ({400.0f, 200.0f}); // over the graph window, where the preset bar has no control
+    GuiTest::pumpFor (20);
+
+    ASSERT_EQ (onPanel.targets.size(), 1);
+    EXPECT_TRUE (A::panel (e).isParentOf (onPanel.targets[0]) || onPanel.targets[0] == &A::panel (e));
+    EXPECT_TRUE (onBrowser.targets.isEmpty());
+
+    A::panel (e).removeMouseListener (&onPanel);
+    A::browser (e).removeMouseListener (&onBrowser);
+}

@@ -110,3 +110,30 @@ TEST (PanelArtwork, VerticalScaleMarksFollowTheMeterMapping)
         EXPECT_GE (marks, 4);
     }
 }
+
+// The compact overlays mark the horizontal meters: d dB at x = 481 + 352 x (1 - d / floor), in
+// ticks just below the input meter.
+TEST (PanelArtwork, HorizontalScaleMarksFollowTheMeterMapping)
+{
+    const auto meter = Layout::inEditor (Layout::meterHorizontal.inputMeter, Layout::meterPanelCompact);
+    const float steps[]{10.0f, 10.0f, 5.0f, 5.0f, 2.0f, 1.0f};
+    for (size_t i = 0; i < ArtManifest::meterFloors.size(); ++i)
+    {
+        const auto floorDb = ArtManifest::meterFloors[i];
+        SCOPED_TRACE (floorDb);
+        const auto image = decode (ArtManifest::editor[(size_t) ArtManifest::compactOverlayForFloor (floorDb)]);
+        ASSERT_TRUE (image.isValid());
+        const auto y = (int) ((meter.bottom() + 2.0f) * 2.0f) + 2;
+        const auto toPicture = [&] (float db) { return 2.0f * (meter.x + meter.w * (1.0f - db / (float) floorDb)); };
+        for (float db = 0.0f; db >= (float) floorDb; db -= steps[i])
+        {
+            EXPECT_GT (alphaAt (image, (int) toPicture (db), y), 128) << db << " dB";
+            if (db > (float) floorDb)
+            {
+                EXPECT_EQ (alphaAt (image, (int) toPicture (db - steps[i] * 0.5f), y), 0)
+                    << "between marks below " << db;
+            }
+        }
+        EXPECT_EQ (alphaAt (image, 10, 10), 0) << "the rest of the overlay is clear";
+    }
+}

@@ -68,7 +68,7 @@ juce::Image drawGreyKnob (const ArtManifest::Entry& e)
     Theme::drawText (g,
                      "AUTO",
                      fonts().caption,
-                     22.0f,
+                     20.0f,
                      Theme::amber.withAlpha (0.9f),
                      area.withSizeKeepingCentre (area.getWidth(), 24.0f).translated (0.0f, 22.0f));
     return image;
@@ -164,7 +164,7 @@ juce::Image drawBypass (const ArtManifest::Entry& e, ButtonState state)
     Theme::drawText (g,
                      "BYPASS",
                      fonts().caption,
-                     22.0f,
+                     20.0f,
                      state == ButtonState::on ? Theme::amber : Theme::textDim,
                      {0.0f, 98.0f, area.getWidth() + 12.0f, 26.0f},
                      juce::Justification::centred,
@@ -250,7 +250,7 @@ juce::Image drawSlots (const ArtManifest::Entry& e, int active, int pressed)
         Theme::drawText (g,
                          k == 0 ? "A" : "B",
                          fonts().title,
-                         34.0f,
+                         26.0f,
                          isActive    ? Theme::accent.brighter (0.6f)
                          : isPressed ? Theme::accent
                                      : Theme::textDim,
@@ -276,7 +276,7 @@ juce::Image drawCopySave (const ArtManifest::Entry& e, int pressed)
         Theme::drawText (g,
                          labels[k],
                          fonts().caption,
-                         24.0f,
+                         20.0f,
                          isPressed ? Theme::accent : Theme::text,
                          cell.translated (0.0f, 1.5f),
                          juce::Justification::centred,
@@ -406,9 +406,9 @@ void drawModeTile (juce::Graphics& g, Rectangle<float> tile, const ModeInfo& m, 
     {
         const auto cut = name.lastIndexOfChar (' ');
         Theme::drawText (
-            g, name.substring (0, cut), fonts().knob, 19.0f * k, Theme::text, nameArea.removeFromTop (20.0f * k));
+            g, name.substring (0, cut), fonts().knob, 18.0f * k, Theme::text, nameArea.removeFromTop (19.0f * k));
         Theme::drawText (
-            g, name.substring (cut + 1), fonts().knob, 19.0f * k, Theme::text, nameArea.removeFromTop (20.0f * k));
+            g, name.substring (cut + 1), fonts().knob, 18.0f * k, Theme::text, nameArea.removeFromTop (19.0f * k));
     }
     else
         Theme::drawText (g, name, fonts().knob, 22.0f * k, Theme::text, nameArea.withTrimmedBottom (6.0f * k));
@@ -433,22 +433,25 @@ juce::Image drawChoice (const ArtManifest::Entry& e, int group, int mode, bool h
     return image;
 }
 
-juce::Image drawPopupPanel (const ArtManifest::Entry& e, const char* title)
+// The pop-up's own picture lies above its choice buttons and below its mode button, so it is
+// a soft halo around the mode button (which stays where it is while the choices fly out) and
+// transparent elsewhere.
+juce::Image drawPopupPanel (const ArtManifest::Entry& e, int selector)
 {
     auto image = blank (e.width, e.height);
     juce::Graphics g (image);
-    const auto r = image.getBounds().toFloat().reduced (4.0f);
-    Theme::drawPlate (g, r, 18.0f, Theme::panelLight, Theme::backdrop);
-    g.setColour (Theme::accent.withAlpha (0.5f));
-    g.drawRoundedRectangle (r.reduced (1.5f), 17.0f, 2.0f);
-    Theme::drawText (g,
-                     title,
-                     fonts().caption,
-                     22.0f,
-                     Theme::accent,
-                     r.withHeight (40.0f).translated (0.0f, 4.0f),
-                     juce::Justification::centred,
-                     0.12f);
+    const auto& sel = Layout::selectors[(size_t) selector];
+    const auto centre = juce::Point<float> ((Layout::modeButtonX[(size_t) selector] + 49.5f - sel.panelImageX) * px,
+                                            (Layout::modeButtonY + 49.5f - Layout::selectorPanelImageY) * px);
+    const auto tile = Rectangle<float> (160.0f, 172.0f).withCentre (centre);
+    for (int i = 8; i >= 1; --i)
+    {
+        const auto grow = (float) i * 2.5f;
+        g.setColour (Theme::accent.withAlpha (0.035f));
+        g.fillRoundedRectangle (tile.expanded (grow), 14.0f + grow);
+    }
+    g.setColour (Theme::accent.withAlpha (0.8f));
+    g.drawRoundedRectangle (tile.expanded (3.0f), 16.0f, 2.5f);
     return image;
 }
 
@@ -483,7 +486,7 @@ juce::Image drawDialog (const ArtManifest::Entry& e, const juce::String& title, 
     Theme::drawText (g,
                      title,
                      fonts().title,
-                     34.0f,
+                     30.0f,
                      attention ? Theme::amber : Theme::text,
                      {0.0f, 22.0f, (float) e.width, 40.0f},
                      juce::Justification::centred,
@@ -509,7 +512,7 @@ juce::Image drawLockButton (const ArtManifest::Entry& e, const juce::String& cap
     Theme::drawText (g,
                      caption,
                      fonts().caption,
-                     22.0f,
+                     20.0f,
                      on ? Theme::text : Theme::textDim,
                      {26.0f, 2.0f, (float) e.width - 28.0f, h - 2.0f},
                      juce::Justification::centredLeft);
@@ -538,7 +541,7 @@ juce::Image drawBottomBar (const ArtManifest::Entry& e, bool deleteEnabled)
         Theme::drawText (g,
                          labels[i],
                          fonts().caption,
-                         22.0f,
+                         20.0f,
                          greyed   ? Theme::textFaint.withAlpha (0.6f)
                          : i == 1 ? Theme::amber
                                   : Theme::text,
@@ -613,11 +616,25 @@ juce::Image drawGraphPanel (const ArtManifest::Entry& e)
 {
     auto image = blank (e.width, e.height);
     juce::Graphics g (image);
-    const auto r = image.getBounds().toFloat().reduced (3.0f);
-    g.setColour (Theme::backdrop.withAlpha (0.93f));
+    // The lower two knobs sit just below the picture, so it fades out downwards rather than
+    // closing with an edge; an accent line tops it.
+    const auto r = image.getBounds().toFloat().reduced (3.0f, 0.0f).withTrimmedTop (3.0f);
+    g.setGradientFill (juce::ColourGradient (Theme::backdrop.withAlpha (0.94f),
+                                             0.0f,
+                                             r.getY(),
+                                             Theme::backdrop.withAlpha (0.0f),
+                                             0.0f,
+                                             r.getBottom(),
+                                             false));
     g.fillRoundedRectangle (r, 16.0f);
-    g.setColour (Theme::accent.withAlpha (0.4f));
-    g.drawRoundedRectangle (r.reduced (1.0f), 15.0f, 2.0f);
+    g.setGradientFill (juce::ColourGradient (Theme::accent.withAlpha (0.55f),
+                                             0.0f,
+                                             r.getY(),
+                                             Theme::accent.withAlpha (0.0f),
+                                             0.0f,
+                                             r.getY() + 120.0f,
+                                             false));
+    g.drawRoundedRectangle (r.reduced (1.0f).withBottom (r.getBottom() + 20.0f), 15.0f, 2.0f);
     // Captions above the upper knobs (at 138 and 250, panel at 122) and of the lower ones.
     const auto cap = [&] (const char* s, float knobX, float y)
     {
@@ -681,11 +698,11 @@ juce::Image drawVerticalOverlay (const ArtManifest::Entry& e, int floorDb)
         if (y < 8.0f || y > (float) e.height - 6.0f)
             continue;
         g.setColour (Theme::textDim.withAlpha (0.9f));
-        g.fillRect (Rectangle<float> (0.0f, y - 1.5f, 6.0f, 3.0f));
-        g.fillRect (Rectangle<float> (w - 6.0f, y - 1.5f, 6.0f, 3.0f));
+        g.fillRect (Rectangle<float> (0.0f, y - 1.5f, 4.0f, 3.0f));
+        g.fillRect (Rectangle<float> (w - 4.0f, y - 1.5f, 4.0f, 3.0f));
         // Numbers sit on the reduction meter: a dark halo keeps them readable over its bar.
         const auto label = dbText (db);
-        const auto area = Rectangle<float> (0.0f, y - 11.0f, w, 22.0f);
+        const auto area = Rectangle<float> (5.0f, y - 11.0f, w - 10.0f, 22.0f);
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
                 if (dx != 0 || dy != 0)
@@ -806,11 +823,11 @@ void caption (juce::Graphics& g,
     Theme::drawText (g,
                      s,
                      fonts().caption,
-                     21.0f,
+                     19.0f,
                      colour,
                      {(centreX - width * 0.5f) * px, y * px, width * px, 12.0f * px},
                      juce::Justification::centred,
-                     0.1f);
+                     0.06f);
 }
 
 void knobWell (juce::Graphics& g, juce::Point<float> centre, float diameter)
@@ -873,12 +890,12 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
         g.setColour (Theme::backdrop);
         g.fillEllipse (mark.reduced (9.0f));
         auto text = t.withTrimmedLeft (48.0f);
-        const auto titleFont = fonts().title.withHeight (40.0f).withExtraKerningFactor (0.06f);
+        const auto titleFont = fonts().title.withPointHeight (30.0f).withExtraKerningFactor (0.06f);
         const auto w1 = titleFont.getStringWidthFloat ("LUMENITE");
         Theme::drawText (g,
                          "LUMENITE",
                          fonts().title,
-                         40.0f,
+                         30.0f,
                          Theme::text,
                          text.withWidth (w1 + 4.0f).translated (0.0f, 3.0f),
                          juce::Justification::centredLeft,
@@ -886,14 +903,32 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
         Theme::drawText (g,
                          "COMP",
                          fonts().title,
-                         40.0f,
+                         30.0f,
                          Theme::accent,
                          text.withTrimmedLeft (w1 + 12.0f).translated (0.0f, 3.0f),
                          juce::Justification::centredLeft,
                          0.06f);
     }
-    // Preset name field between the undo/redo and the stepping buttons.
-    Theme::drawWell (g, {340.0f * px, 5.0f * px, 205.0f * px, 27.0f * px}, 12.0f);
+    // Preset name display between the undo/redo and the stepping buttons: the name label is
+    // transparent with dark text (0xB8111111), so the display is backlit, in a dark bezel.
+    {
+        const auto label = scaled (Layout::presetNameLabel);
+        const auto display = label.expanded (6.0f, 3.0f);
+        Theme::drawWell (g, display.expanded (4.0f), 12.0f);
+        g.setGradientFill (juce::ColourGradient (
+            Colour (0xFFB4E3EA), 0.0f, display.getY(), Colour (0xFF86C5D1), 0.0f, display.getBottom(), false));
+        g.fillRoundedRectangle (display, 8.0f);
+        g.setGradientFill (juce::ColourGradient (juce::Colours::black.withAlpha (0.28f),
+                                                 0.0f,
+                                                 display.getY(),
+                                                 juce::Colours::black.withAlpha (0.0f),
+                                                 0.0f,
+                                                 display.getY() + 8.0f,
+                                                 false));
+        g.fillRoundedRectangle (display, 8.0f);
+        g.setColour (juce::Colours::black.withAlpha (0.5f));
+        g.drawRoundedRectangle (display, 8.0f, 1.2f);
+    }
 
     // Side-chain column.
     const bool compact = o.compact;
@@ -1058,15 +1093,15 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
         case 2:
         case 3:
             return drawSwitch (
-                e, "SAVE", n == 3 ? ButtonState::on : ButtonState::off, 8.0f, 8.0f, {Theme::accent, 36.0f, false});
+                e, "SAVE", n == 3 ? ButtonState::on : ButtonState::off, 8.0f, 8.0f, {Theme::accent, 30.0f, false});
         case 4:
         case 5:
             return drawSwitch (
-                e, "DELETE", n == 5 ? ButtonState::on : ButtonState::off, 8.0f, 8.0f, {Theme::amber, 36.0f, false});
+                e, "DELETE", n == 5 ? ButtonState::on : ButtonState::off, 8.0f, 8.0f, {Theme::amber, 30.0f, false});
         case 6:
         case 7:
             return drawSwitch (
-                e, "CANCEL", n == 7 ? ButtonState::hover : ButtonState::off, 8.0f, 8.0f, {Theme::accent, 36.0f, false});
+                e, "CANCEL", n == 7 ? ButtonState::hover : ButtonState::off, 8.0f, 8.0f, {Theme::accent, 30.0f, false});
         case 8:
         case 9:
             return drawTabs (e, n - 8);
@@ -1113,7 +1148,7 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
                                n == 38 ? ButtonState::pressed : ButtonState::off,
                                2.0f,
                                1.0f,
-                               {Theme::accent, 22.0f, false});
+                               {Theme::accent, 20.0f, false});
         case 39:
         case 40:
             return drawSwitch (e,
@@ -1121,7 +1156,7 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
                                n == 40 ? ButtonState::pressed : ButtonState::on,
                                2.0f,
                                1.0f,
-                               {Theme::amber, 22.0f, false});
+                               {Theme::amber, 20.0f, false});
         case 41:
         case 42:
         case 43:
@@ -1143,7 +1178,7 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
                                n == 47 ? ButtonState::on : ButtonState::off,
                                4.0f,
                                4.0f,
-                               {Theme::accent, 42.0f, false});
+                               {Theme::accent, 40.0f, false});
         case 49:
         case 50:
         {
@@ -1170,10 +1205,7 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
                     return drawModePicture (e, gi, m);
     }
     if (n >= 76 && n <= 79)
-    {
-        static const char* titles[] = {"COMPRESSOR", "PREAMP SPICE", "ANALOG FLAVOR", "GLUE MAGIC"};
-        return drawPopupPanel (e, titles[n - 76]);
-    }
+        return drawPopupPanel (e, n - 76);
     // Choice buttons: normal 80-104, hover 105-129, small 130-154, each in mode order.
     const int kind = (n - 80) / 25, index = (n - 80) % 25;
     const int group = index < 6 ? 0 : index < 12 ? 1 : index < 21 ? 2 : 3;
@@ -1217,7 +1249,7 @@ juce::Image drawBankB (const ArtManifest::Entry& e)
     {
         static const char* labels[] = {"INT SC", "EXT SC", "SC LISTEN"};
         const int k = (n - 27) % 9;
-        Theme::ButtonLook look{k / 3 == 2 ? Theme::amber : Theme::accent, 24.0f, true};
+        Theme::ButtonLook look{k / 3 == 2 ? Theme::amber : Theme::accent, 20.0f, true};
         return drawSwitch (e, labels[k / 3], stateOf (k % 3), 10.0f, 18.0f, look);
     }
     if (n <= 46)
@@ -1234,7 +1266,7 @@ juce::Image drawBankB (const ArtManifest::Entry& e)
         Theme::drawText (g,
                          "NORMAL VIEW",
                          fonts().caption,
-                         22.0f,
+                         20.0f,
                          pressed ? Theme::accent : Theme::text,
                          r.withTrimmedRight (8.0f).translated (0.0f, 1.0f),
                          juce::Justification::centred,
@@ -1244,7 +1276,7 @@ juce::Image drawBankB (const ArtManifest::Entry& e)
     if (n <= 52)
     {
         static const ButtonState states[] = {ButtonState::on, ButtonState::pressed, ButtonState::off};
-        return drawSwitch (e, "AUTO", states[(n - 47) % 3], 6.0f, 10.0f, {Theme::accent, 21.0f, false});
+        return drawSwitch (e, "AUTO", states[(n - 47) % 3], 6.0f, 10.0f, {Theme::accent, 20.0f, false});
     }
     if (n <= 54)
         return drawLamp (e, {12.0f, 46.0f});
@@ -1256,7 +1288,7 @@ juce::Image drawBankB (const ArtManifest::Entry& e)
     if (n <= 72)
     {
         static const char* labels[] = {"AUTO GAIN", "FEEDBACK", "MID / SIDE", "ST LINK", "OVERSAMPLE"};
-        return drawSwitch (e, labels[(n - 58) / 3], stateOf ((n - 58) % 3), 2.0f, 2.0f, {Theme::accent, 21.0f, false});
+        return drawSwitch (e, labels[(n - 58) / 3], stateOf ((n - 58) % 3), 2.0f, 2.0f, {Theme::accent, 20.0f, false});
     }
     if (n == 73)
         return drawLamp (e, {15.0f, 40.0f});

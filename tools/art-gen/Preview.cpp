@@ -2,6 +2,7 @@
 // compact layout) and into contact sheets, for checking the art by eye. Not used by the build.
 
 #include "Preview.h"
+#include "Theme.h"
 
 #include "gui/art/ArtManifest.h"
 #include "gui/layout/LayoutTable.h"
@@ -44,7 +45,7 @@ void putFrame (juce::Graphics& g, const juce::Image& strip, int frames, int fram
     put (g, f, x, y);
 }
 
-void composeEditor (const Loader& l, const juce::File& out, bool compact)
+void composeEditor (const Loader& l, const juce::File& out, bool compact, bool graphOptions = false, int selector = -1)
 {
     const float h = compact ? Layout::compactHeight : Layout::normalHeight;
     const float shift = compact ? (float) Layout::compactRowOffset : 0.0f;
@@ -128,7 +129,15 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact)
                      {805 * s, 61 * s, 42 * s * 0.5f + 2, 530 * s * 0.5f + 1},
                      juce::RectanglePlacement::stretchToFit);
 
-    // Top bar.
+    // Top bar, with the preset name as the preset bar draws it.
+    g.setColour (juce::Colour (0xB8111111));
+    g.setFont (Theme::fonts().title.withHeight (13.3f * s));
+    g.drawText ("A:Fact Default",
+                R (Layout::presetNameLabel.x,
+                   Layout::presetNameLabel.y - 0.45f,
+                   Layout::presetNameLabel.w,
+                   Layout::presetNameLabel.h),
+                juce::Justification::centred);
     put (g, l.b (3), Layout::undoRedoImage.x, 2);
     put (g, l.b (8), Layout::stepImage.x, 2);
     put (g, l.b (11), Layout::slotImage.x, 2);
@@ -205,10 +214,48 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact)
     for (int i = 0; i < 4; ++i)
         put (g, l.a (modes[i]), Layout::modeButtonX[(size_t) i], Layout::modeButtonY - shift);
 
+    if (graphOptions)
+    {
+        put (g, l.b (23), Layout::graphOptionsNormal.x, Layout::graphOptionsNormal.y);
+        put (g, l.b (25), Layout::meterLayoutButtonNormal.x, Layout::meterLayoutButtonNormal.y);
+        put (g, l.b (90), Layout::graphPanel.x, Layout::graphPanel.y);
+        const float angles[4] = {1.0f, 0.5f, 0.0f, -1.2f};
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto knob = l.a (44);
+            const auto p = Layout::graphKnobs[(size_t) i];
+            const auto area = R (p.x, p.y, 48.0f, 48.0f);
+            g.drawImageTransformed (knob,
+                                    juce::AffineTransform::scale (area.getWidth() / (float) knob.getWidth())
+                                        .rotated (angles[i], area.getWidth() * 0.5f, area.getHeight() * 0.5f)
+                                        .translated (area.getX(), area.getY()));
+        }
+        put (g, l.b (89), Layout::graphResetButton.x, Layout::graphResetButton.y);
+    }
+
+    if (selector >= 0)
+    {
+        // An open mode selector: the dim panel, its picture, the choice buttons and its mode button.
+        const auto& sel = Layout::selectors[(size_t) selector];
+        const int firstChoice[4] = {80, 86, 92, 101};
+        const int modeImages[4] = {51, 57, 63, 72};
+        g.setColour (juce::Colour (0xED0B1214));
+        g.fillRect (R (0, 342 - shift, 870, 250));
+        for (int k = 0; k < sel.modes; ++k)
+            put (g,
+                 l.a (firstChoice[selector] + k + (k == 1 ? 25 : 0)),
+                 sel.open[(size_t) k].x,
+                 sel.open[(size_t) k].y - shift);
+        put (g, l.a (76 + selector), sel.panelImageX, Layout::selectorPanelImageY - shift);
+        put (g, l.a (modeImages[selector]), Layout::modeButtonX[(size_t) selector], Layout::modeButtonY - shift);
+    }
+
     juce::PNGImageFormat png;
     out.deleteFile();
     juce::FileOutputStream stream (out);
     png.writeImageToStream (image, stream);
+    if (graphOptions || selector >= 0)
+        return;
 
     // Two parts at 100 %: the left half of the knob rows and the meters.
     const auto crop = [&] (juce::Rectangle<int> r, const juce::String& suffix)
@@ -271,6 +318,9 @@ int run (const juce::File& artFolder, const juce::File& outFolder)
     const Loader l{artFolder};
     composeEditor (l, outFolder.getChildFile ("editor-normal.png"), false);
     composeEditor (l, outFolder.getChildFile ("editor-compact.png"), true);
+    composeEditor (l, outFolder.getChildFile ("editor-graph-options.png"), false, true);
+    composeEditor (l, outFolder.getChildFile ("editor-comp-selector.png"), false, false, 0);
+    composeEditor (l, outFolder.getChildFile ("editor-analog-selector.png"), false, false, 2);
 
     const auto range = [] (const auto& bank, int from, int to)
     {

@@ -35,7 +35,9 @@ void drawText (juce::Graphics& g,
                juce::Justification justification,
                float tracking)
 {
-    auto f = font.withHeight (height);
+    // Sizes are em sizes (what a design tool calls the font size), whatever the typeface's
+    // line height.
+    auto f = font.withPointHeight (height);
     if (tracking != 0.0f)
         f = f.withExtraKerningFactor (tracking);
     // Shrink to fit rather than clip.
@@ -148,13 +150,13 @@ void drawButton (
             textColour = look.onColour.brighter (0.6f);
         if (pressed)
             textColour = look.onColour.brighter (0.2f);
-        const auto h = look.textHeight > 0.0f ? look.textHeight : r.getHeight() * 0.5f;
+        const auto h = look.textHeight > 0.0f ? look.textHeight : juce::jlimit (20.0f, 26.0f, r.getHeight() * 0.5f);
         drawText (g,
                   label,
                   fonts().caption,
                   h,
                   textColour,
-                  content.translated (0.0f, h * 0.06f),
+                  content.translated (0.0f, h * 0.04f),
                   juce::Justification::centred,
                   0.04f);
     }

@@ -64,7 +64,8 @@ struct Fonts
 
 const Fonts& fonts();
 
-// Text helper: draws a single line centred (or justified) in the rectangle, never wrapped.
+// Text helper: draws a single line centred (or justified) in the rectangle, never wrapped,
+// squeezed horizontally when it is too wide. height is the em size in pixels.
 void drawText (juce::Graphics& g,
                const juce::String& s,
                const juce::Font& font,

@@ -110,6 +110,8 @@ inline constexpr Point updateBadge{797, 5};
 inline constexpr Point menuImage{827, 2};
 inline constexpr Rect menuArea{832, 4, 25, 28};
 inline constexpr Rect updateArea{802, 6, 22, 24};
+// The preset bar's name label (x is 343 s + 0.3), dark text on the panel artwork's display.
+inline constexpr Rect presetNameLabel{343, 10, 205, 20};
 // Top-bar pictures are drawn at 0.48 of their height (0.51 for the badge) times the scale.
 inline constexpr float topBarHeightFactor = 0.48f;
 inline constexpr float updateBadgeFactor = 0.51f;

@@ -92,8 +92,15 @@ TEST_F (EditorTest, PaintMarksTheEditorShowingAndRefreshesThePanelOnce)
 
         // Knock the artwork out: only the paint's refresh can bring it back.
         A::panel (e).backgroundImage->setImage ({});
-        GuiTest::snapshot (e);
+        const auto painted = GuiTest::snapshot (e);
         EXPECT_EQ (p.editorShowing.load(), 1);
+        // The background picture covers the whole window.
+        const int w = painted.getWidth(), h = painted.getHeight();
+        LUMENITE_EXPECT_SNAPSHOT (painted,
+                                  compact ? "editor-first-paint-compact" : "editor-first-paint",
+                                  painted.getPixelAt (0, 0).getAlpha() == 255 &&
+                                      painted.getPixelAt (w / 2, h / 2).getAlpha() == 255 &&
+                                      painted.getPixelAt (w - 1, h - 1).getAlpha() == 255);
         EXPECT_FALSE (p.panelRefreshPending);
         EXPECT_EQ (A::panel (e).backgroundImage->getImage().getHeight(), compact ? 890 : 1180);
 

@@ -49,6 +49,7 @@ void firstOpening (benchmark::State& state)
         std::unique_ptr<juce::AudioProcessorEditor> editor (prepared.processor.createEditorIfNeeded());
         benchmark::DoNotOptimize (editor.get());
         state.PauseTiming();
+        prepared.processor.editorBeingDeleted (editor.get());
         editor.reset();
         state.ResumeTiming();
     }
@@ -74,6 +75,7 @@ void fullPaint (benchmark::State& state)
     }
     state.counters["width"] = editor->getWidth();
     state.counters["height"] = editor->getHeight();
+    prepared.processor.editorBeingDeleted (editor.get());
 }
 } // namespace
 

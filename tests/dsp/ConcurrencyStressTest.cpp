@@ -112,6 +112,7 @@ TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
         if (auto* openTimer = dynamic_cast<juce::Timer*> (opened.get()))
             openTimer->timerCallback();
         (void) GuiTest::snapshot (*opened);
+        p.editorBeingDeleted (opened.get()); // as the plug-in wrapper does before deleting it
         opened.reset();
         ++editorsOpened;
     }

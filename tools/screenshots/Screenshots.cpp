@@ -99,6 +99,7 @@ bool shoot (bool compact, const juce::File& file)
     }
 
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
+    processor.editorBeingDeleted (editor.get()); // as the plug-in wrapper does before deleting it
     editor.reset();
     return writePng (image, file);
 }

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -25,8 +27,14 @@ juce::Rectangle<int> pixels (const Layout::Rect& r)
     return {(int) (r.x * 2.0f), (int) (r.y * 2.0f), (int) (r.w * 2.0f), (int) (r.h * 2.0f)};
 }
 
-// Alpha 0 everywhere on the rectangle's edge pixels and centre, opaque one pixel outside it.
-void expectWindow (const juce::Image& image, juce::Rectangle<int> r, const char* what)
+struct Edges
+{
+    bool above = true, below = true;
+};
+
+// Alpha 0 on the rectangle's edge pixels and centre, opaque one pixel outside it (on the edges
+// asked for: a vertical meter's window runs on into the read-out strip under it).
+void expectWindow (const juce::Image& image, juce::Rectangle<int> r, const char* what, Edges edges = {})
 {
     SCOPED_TRACE (what);
     const int xs[] = {r.getX(), r.getCentreX(), r.getRight() - 1};
@@ -36,19 +44,41 @@ void expectWindow (const juce::Image& image, juce::Rectangle<int> r, const char*
             EXPECT_EQ (alphaAt (image, x, y), 0) << "inside at " << x << ", " << y;
     for (auto x : xs)
     {
-        EXPECT_EQ (alphaAt (image, x, r.getY() - 1), 255) << "above at " << x;
-        EXPECT_EQ (alphaAt (image, x, r.getBottom()), 255) << "below at " << x;
+        if (edges.above)
+        {
+            EXPECT_EQ (alphaAt (image, x, r.getY() - 1), 255) << "above at " << x;
+        }
+        if (edges.below)
+        {
+            EXPECT_EQ (alphaAt (image, x, r.getBottom()), 255) << "below at " << x;
+        }
     }
+    // Beside the last row of an open bottom edge lies the window below, not the surface.
     for (auto y : ys)
     {
+        if (y == r.getBottom() - 1 && !edges.below)
+            continue;
         EXPECT_EQ (alphaAt (image, r.getX() - 1, y), 255) << "left at " << y;
         EXPECT_EQ (alphaAt (image, r.getRight(), y), 255) << "right at " << y;
     }
 }
+
+bool contains (const Layout::Rect& outer, const Layout::Rect& inner)
+{
+    return inner.x >= outer.x && inner.y >= outer.y && inner.right() <= outer.right() &&
+           inner.bottom() <= outer.bottom();
+}
+
+Layout::Rect clipped (const Layout::Rect& r, const Layout::Rect& to)
+{
+    const auto x = std::max (r.x, to.x), y = std::max (r.y, to.y);
+    return {x, y, std::min (r.right(), to.right()) - x, std::min (r.bottom(), to.bottom()) - y};
+}
 } // namespace
 
-// The meters and the graph lie under the panel artwork and show through its transparent windows.
-TEST (PanelArtwork, TransparentExactlyOverTheGraphAndTheMeters)
+// The meters, their read-outs and the graph lie under the panel artwork and show through its
+// transparent windows.
+TEST (PanelArtwork, TransparentExactlyOverTheGraphTheMetersAndTheReadouts)
 {
     for (const bool mono : {false, true})
         for (const bool compact : {false, true})
@@ -62,14 +92,53 @@ TEST (PanelArtwork, TransparentExactlyOverTheGraphAndTheMeters)
 
             const auto& panel = compact ? Layout::meterPanelCompact : Layout::meterPanelNormal;
             const auto& meters = compact ? Layout::meterHorizontal : Layout::meterVertical;
-            expectWindow (image, pixels (Layout::inEditor (meters.inputMeter, panel)), "input meter");
-            expectWindow (image, pixels (Layout::inEditor (meters.reductionMeter, panel)), "reduction meter");
-            expectWindow (image, pixels (Layout::inEditor (meters.outputMeter, panel)), "output meter");
-            if (!compact)
-                expectWindow (image, pixels (Layout::graph), "graph");
-            else
+            const Edges meterEdges{true, compact};
+            expectWindow (image, pixels (Layout::inEditor (meters.inputMeter, panel)), "input meter", meterEdges);
+            expectWindow (
+                image, pixels (Layout::inEditor (meters.reductionMeter, panel)), "reduction meter", meterEdges);
+            expectWindow (image, pixels (Layout::inEditor (meters.outputMeter, panel)), "output meter", meterEdges);
+            if (compact)
+            {
+                for (const auto& r : Layout::readoutWindowsCompact)
+                    expectWindow (image, pixels (r), "read-out");
                 EXPECT_EQ (alphaAt (image, (int) (Layout::graph.x * 2 + 40), (int) (Layout::graph.y * 2 + 40)), 255)
                     << "the compact artwork has no graph window";
+            }
+            else
+            {
+                for (const auto& r : Layout::readoutWindowsNormal)
+                    expectWindow (image, pixels (r), "read-outs", {false, true});
+                expectWindow (image, pixels (Layout::graph), "graph");
+            }
+        }
+}
+
+// The read-outs lie under the panel artwork like the meters: its read-out windows hold every
+// read-out at both of its positions, as far as the meter panel shows it.
+TEST (PanelArtwork, ReadoutWindowsHoldEveryReadout)
+{
+    struct Case
+    {
+        const Layout::MeterLayout& meters;
+        const Layout::Rect& panel;
+        std::vector<Layout::Rect> windows;
+    };
+    const Case cases[]{{Layout::meterVertical,
+                        Layout::meterPanelNormal,
+                        {Layout::readoutWindowsNormal.begin(), Layout::readoutWindowsNormal.end()}},
+                       {Layout::meterHorizontal,
+                        Layout::meterPanelCompact,
+                        {Layout::readoutWindowsCompact.begin(), Layout::readoutWindowsCompact.end()}}};
+    for (const auto& c : cases)
+        for (const auto* r : {&c.meters.inputReadout,
+                              &c.meters.reductionReadout,
+                              &c.meters.reductionReadoutNonZero,
+                              &c.meters.outputReadout})
+        {
+            const auto shown = clipped (Layout::inEditor (*r, c.panel), c.panel);
+            EXPECT_TRUE (std::any_of (
+                c.windows.begin(), c.windows.end(), [&] (const Layout::Rect& w) { return contains (w, shown); }))
+                << "read-out at " << shown.x << ", " << shown.y << " (" << shown.w << " x " << shown.h << ")";
         }
 }
 

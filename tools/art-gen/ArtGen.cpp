@@ -801,6 +801,14 @@ juce::Image drawEditorBackground (const ArtManifest::Entry& e, int divisions)
         }
         drawMeterTroughs (g, 1.0f);
     }
+    // Behind the read-outs, the meter housing's colour (they show through the panel artwork).
+    g.setColour (Theme::readoutBack);
+    if (compact)
+        for (const auto& r : Layout::readoutWindowsCompact)
+            g.fillRect (scaled (r, 1.0f));
+    else
+        for (const auto& r : Layout::readoutWindowsNormal)
+            g.fillRect (scaled (r, 1.0f));
     return image;
 }
 
@@ -968,7 +976,7 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
     // Meter housing.
     const auto meterPanel = scaled (compact ? Layout::meterPanelCompact : Layout::meterPanelNormal);
     Theme::drawPlate (
-        g, meterPanel.expanded (4.0f, compact ? 2.0f : 2.0f), 12.0f, Colour (0xFF0A1114), Colour (0xFF070C0E), 0.8f);
+        g, meterPanel.expanded (4.0f, compact ? 2.0f : 2.0f), 12.0f, Theme::readoutBack, Theme::readoutBack, 0.8f);
     if (!compact)
     {
         // 0 dB marks beside the meters (the floor-dependent marks are on the overlay).
@@ -1026,7 +1034,7 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
                 continue;
             const auto& k = Layout::mainRowKnobs[i];
             const auto& b = o.mono ? k.mono : k.stereo;
-            const auto cx = b.x + k.image.x + frameW[i] * 0.25f;
+            const auto cx = b.x + k.xPixels / px + k.image.x + frameW[i] * 0.25f;
             const auto cy = b.y - shift + k.image.y + frameH[i] * 0.25f;
             const auto d = juce::jmin (frameW[i], frameH[i]) * 0.5f + 4.0f;
             knobWell (g, {cx, cy}, d);
@@ -1037,7 +1045,7 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
         }
         // Master Mix.
         const auto& m = Layout::masterMixKnob;
-        const auto cx = m.stereo.x + m.image.x + 101.0f * 0.25f;
+        const auto cx = m.stereo.x + m.xPixels / px + m.image.x + 101.0f * 0.25f;
         const auto cy = m.stereo.y - shift + m.image.y + 96.0f * 0.25f;
         knobWell (g, {cx, cy}, 52.0f);
         caption (g, "MIX", cx - 38.0f, cy - 6.0f, 26.0f);
@@ -1074,6 +1082,12 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
     const auto& mp = compact ? Layout::meterPanelCompact : Layout::meterPanelNormal;
     for (const auto* r : {&ml.inputMeter, &ml.reductionMeter, &ml.outputMeter})
         clear (scaled (Layout::inEditor (*r, mp)));
+    if (compact)
+        for (const auto& r : Layout::readoutWindowsCompact)
+            clear (scaled (r));
+    else
+        for (const auto& r : Layout::readoutWindowsNormal)
+            clear (scaled (r));
     return image;
 }
 

@@ -116,6 +116,31 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
         g.fillRect (r.withTrimmedLeft (r.getWidth() * 0.85f));
     }
 
+    // Read-outs, as the meter panel draws them under the panel artwork.
+    {
+        const auto& ml = compact ? Layout::meterHorizontal : Layout::meterVertical;
+        const auto& mp = compact ? Layout::meterPanelCompact : Layout::meterPanelNormal;
+        const auto font = compact ? Theme::fonts().caption : Theme::fonts().readout;
+        g.setFont (font.withHeight (ml.readoutFontHeight * s));
+        const auto text = [&] (const Layout::Rect& r, const char* t, juce::uint32 colour, juce::Justification j)
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (R (mp.x, mp.y, mp.w, mp.h).toNearestInt());
+            g.setColour (juce::Colour (colour));
+            g.drawText (t, R (mp.x + r.x, mp.y + r.y, r.w, r.h), j);
+        };
+        const auto vertical = !compact;
+        text (ml.inputReadout,
+              "-12.3",
+              vertical ? 0xCF34909B : 0xFFD6D6EC,
+              vertical ? juce::Justification::centredRight : juce::Justification::centred);
+        text (ml.reductionReadoutNonZero, "-3.1", vertical ? 0xFFB43B79 : 0xFFD15695, juce::Justification::centred);
+        text (ml.outputReadout,
+              "-8.0",
+              vertical ? 0xCF34909B : 0xFFD6D6EC,
+              vertical ? juce::Justification::centredLeft : juce::Justification::centred);
+    }
+
     g.drawImage (l.editor (compact ? ArtManifest::EditorPicture::panelStereoCompact
                                    : ArtManifest::EditorPicture::panelStereoNormal),
                  image.getBounds().toFloat(),
@@ -159,8 +184,14 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
                   k.stereo.y - shift + k.image.y);
     }
     putFrame (g, l.b (84), 91, 40, Layout::mainRowKnobs[8].stereo.x + 1, Layout::mainRowKnobs[8].stereo.y - shift + 31);
-    putFrame (g, l.b (85), 91, 70, Layout::mainRowKnobs[9].stereo.x + 4, Layout::mainRowKnobs[9].stereo.y - shift + 30);
-    putFrame (g, l.b (86), 91, 90, Layout::masterMixKnob.stereo.x + 23, Layout::masterMixKnob.stereo.y - shift + 1);
+    putFrame (g,
+              l.b (85),
+              91,
+              70,
+              Layout::mainRowKnobs[9].stereo.x + 0.5f + 4,
+              Layout::mainRowKnobs[9].stereo.y - shift + 30);
+    putFrame (
+        g, l.b (86), 91, 90, Layout::masterMixKnob.stereo.x + 0.5f + 23, Layout::masterMixKnob.stereo.y - shift + 1);
     // Threshold's value read-out, shown.
     put (g, l.b (94), Layout::mainRowKnobs[0].stereo.x - 2, Layout::mainRowKnobs[0].stereo.y - shift + 64);
 

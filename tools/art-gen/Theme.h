@@ -47,6 +47,7 @@ inline const Colour reductionBack{0xFF402130};
 inline const Colour reductionBarHorizontal{0xFFB6346B};
 inline const Colour readoutInput{0xCF34909B};
 inline const Colour readoutReduction{0xFFB43B79};
+inline const Colour readoutBack{0xFF080D10}; // meter housing and read-out backdrop
 
 // Graph.
 inline const Colour graphBack{0xFF0A1519};

@@ -81,6 +81,12 @@ inline constexpr MeterLayout meterHorizontal{{106, 6, 352, 23},
 // Meter rectangles in editor coordinates.
 constexpr Rect inEditor (const Rect& r, const Rect& panel) { return r.translated (panel.x, panel.y); }
 
+// The read-outs lie under the panel artwork as the meters do, so the artwork is transparent over
+// them too (editor coordinates): every read-out at both of its positions, clipped to the meter
+// panel. The vertical ones touch each other and become one strip under the meters.
+inline constexpr std::array<Rect, 1> readoutWindowsNormal{{{770, 319, 90, 30}}};
+inline constexpr std::array<Rect, 3> readoutWindowsCompact{{{385, 64, 50, 15}, {385, 99, 51, 15}, {385, 132, 50, 15}}};
+
 //==============================================================================
 // Background panel: the normal-layout meter-scale overlay sits at (805 s, 61 s) with the size
 // (42 x b + 2, 530 x b + 1), b = s x 0.5, 42 x 530 being the overlay picture's pixel size.
@@ -123,8 +129,9 @@ struct Knob
     const char* name;
     Rect stereo;
     Rect mono;
-    Point image;  // position of the picture inside the knob component
-    bool mainRow; // moves with the lower rows in the compact layout
+    Point image;          // position of the picture inside the knob component
+    bool mainRow;         // moves with the lower rows in the compact layout
+    float xPixels = 0.0f; // added to x after scaling: Glue MIX and Master Mix sit at T(x s + 1)
 };
 
 inline constexpr std::array<Knob, 10> mainRowKnobs{{
@@ -137,11 +144,11 @@ inline constexpr std::array<Knob, 10> mainRowKnobs{{
     {"Imager", {579, 363, 84, 108}, {579, 363, 84, 108}, {10, 3}, true},
     {"Output", {675, 363, 84, 108}, {656, 363, 84, 108}, {13, 3}, true},
     {"Preamp Mix", {300, 488, 75, 90}, {300, 488, 75, 90}, {1, 31}, true},
-    {"Glue MIX", {678, 488, 73, 90}, {678, 488, 73, 90}, {4, 30}, true}, // x is T(677 s + 1)
+    {"Glue MIX", {677, 488, 73, 90}, {677, 488, 73, 90}, {4, 30}, true, 1.0f},
 }};
 inline constexpr std::size_t imagerKnob = 6;
 
-inline constexpr Knob masterMixKnob{"Master Mix", {774, 466, 89, 80}, {774, 466, 89, 80}, {23, 1}, true};
+inline constexpr Knob masterMixKnob{"Master Mix", {773, 466, 89, 80}, {773, 466, 89, 80}, {23, 1}, true, 1.0f};
 
 // Value read-out background of each knob (position inside the knob component).
 inline constexpr std::array<Point, 11> valueBackgrounds{

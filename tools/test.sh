@@ -15,7 +15,8 @@ stage() {
 
 linux_tests() {
     cmake --build build --parallel
-    ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+    # A private X display for the few tests that need a desktop window.
+    ./tools/with-display.sh ctest --test-dir build --output-on-failure --parallel "$(nproc)"
 }
 windows_tests() {
     cmake --build build-win --parallel

@@ -117,26 +117,9 @@ void signalPath (benchmark::State& state)
     }
     state.SetLabel (std::string (oversampling ? "OS on" : "OS off") + (busy ? ", all stages" : ", defaults"));
 }
-
-// The state is built once per run; the one-off JUCE set-up stays outside the timings.
-struct JuceSetUp
-{
-    juce::ScopedJuceInitialiser_GUI juce;
-};
 } // namespace
 
 BENCHMARK_TEMPLATE (blockRoutine, float)->ArgsProduct ({{0, 1}, {0, 1}})->Unit (benchmark::kMillisecond);
 BENCHMARK_TEMPLATE (blockRoutine, double)->ArgsProduct ({{0, 1}, {0, 1}})->Unit (benchmark::kMillisecond);
 BENCHMARK_TEMPLATE (signalPath, float)->ArgsProduct ({{0, 1}, {0, 1}})->Unit (benchmark::kMillisecond);
 BENCHMARK_TEMPLATE (signalPath, double)->ArgsProduct ({{0, 1}, {0, 1}})->Unit (benchmark::kMillisecond);
-
-int main (int argc, char** argv)
-{
-    JuceSetUp setUp;
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,54 +1,61 @@
-// Cost of the Analog Flavor convolution per flavour, stereo, 256-sample blocks.
+// Cost of the Analog Flavor convolution per flavour, stereo, 256-sample blocks, at 48 and 192 kHz.
+// One iteration processes one second of audio; "x_realtime" is seconds of audio per second of CPU.
 #include "dsp/Analog_Flavor_Convolver.h"
 
+#include <benchmark/benchmark.h>
+
 #include <chrono>
-#include <cstdio>
+#include <thread>
 
-void benchmarkFlavours (double seconds)
+namespace
 {
-    constexpr int blockSize = 256;
-    std::printf ("\n%-26s %12s %12s\n", "Analog Flavor (stereo)", "48 kHz", "192 kHz");
+constexpr int blockSize = 256;
 
-    for (int flavour = 1; flavour <= Analog_Flavor_Convolver::numFlavours; ++flavour)
+void flavour (benchmark::State& state)
+{
+    const int flavourNumber = (int) state.range (0);
+    const double rate = (double) state.range (1);
+
+    Analog_Flavor_Convolver convolver;
+    convolver.requestedFlavour = flavourNumber;
+    convolver.loadImpulseResponses (rate, 2, 2, blockSize);
+    convolver.prepareBlock();
+
+    const int blocks = (int) (rate / blockSize);
+    juce::AudioBuffer<float> second (2, blockSize * blocks);
+    juce::Random random (1);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < second.getNumSamples(); ++i)
+            second.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+
+    // Let the background loader install the response before timing.
+    juce::AudioBuffer<float> block (2, blockSize);
+    for (int b = 0; b < 100; ++b)
     {
-        double factors[2] = {};
-        int column = 0;
-        for (const double rate : {48000.0, 192000.0})
-        {
-            Analog_Flavor_Convolver convolver;
-            convolver.requestedFlavour = flavour;
-            convolver.loadImpulseResponses (rate, 2, 2, blockSize);
-            convolver.prepareBlock();
-
-            juce::AudioBuffer<float> buffer (2, blockSize);
-            juce::Random random (1);
-            const int blocks = (int) (seconds * rate / blockSize);
-            std::chrono::duration<double> elapsed{};
-            for (int b = 0; b < blocks; ++b)
-            {
-                for (int ch = 0; ch < 2; ++ch)
-                    for (int i = 0; i < blockSize; ++i)
-                        buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
-                const auto start = std::chrono::steady_clock::now();
-                convolver.prepareBlock();
-                convolver.process (buffer);
-                elapsed += std::chrono::steady_clock::now() - start;
-            }
-            factors[column++] = seconds / elapsed.count();
-        }
-        std::printf ("%d %-24s %10.0fx %10.0fx\n",
-                     flavour,
-                     juce::StringArray{"Rich Buffer",
-                                       "N-Type",
-                                       "S-Type",
-                                       "USA M Console",
-                                       "British Green",
-                                       "Cheep Console",
-                                       "60s Surf",
-                                       "Analog+"}[flavour - 1]
-                         .toRawUTF8(),
-                     factors[0],
-                     factors[1]);
+        block.clear();
+        convolver.prepareBlock();
+        convolver.process (block);
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
     }
-    std::printf ("(x realtime: seconds of audio processed per second of CPU)\n");
+
+    for (auto _ : state)
+    {
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, second, ch, b * blockSize, blockSize);
+            convolver.prepareBlock();
+            convolver.process (block);
+        }
+        benchmark::DoNotOptimize (block.getReadPointer (0));
+    }
+    state.counters["x_realtime"] = benchmark::Counter (1.0, benchmark::Counter::kIsIterationInvariantRate);
+    static const char* const names[]{
+        "Rich Buffer", "N-Type", "S-Type", "USA M Console", "British Green", "Cheep Console", "60s Surf", "Analog+"};
+    state.SetLabel (names[flavourNumber - 1]);
 }
+} // namespace
+
+BENCHMARK (flavour)
+    ->ArgsProduct ({benchmark::CreateDenseRange (1, Analog_Flavor_Convolver::numFlavours, 1), {48000, 192000}})
+    ->Unit (benchmark::kMillisecond);

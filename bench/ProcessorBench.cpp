@@ -1,65 +1,87 @@
-// Measures the processor's cost per block at common settings.
-// Usage: LumeniteBench [seconds-of-audio]
+// The whole processor: building one (what a host pays per instance it creates), preparing it, and
+// its cost per second of stereo 48 kHz audio at a few common settings, in 256-sample float blocks.
 #include "core/PluginProcessor.h"
 
-#include <chrono>
-#include <cstdio>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
-struct Setting
-{
-    const char* name;
-    std::vector<std::pair<const char*, float>> values; // parameter ID, value in its own units
-};
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 256;
 
-double realTimeFactor (KQ_Plugin_Template& p, double sampleRate, int blockSize, double seconds)
+void setParameter (KQ_Plugin_Template& processor, const char* id, float value)
 {
-    juce::AudioBuffer<float> buffer (2, blockSize);
-    juce::MidiBuffer midi;
-    juce::Random random (1);
-    const int blocks = (int) (seconds * sampleRate / blockSize);
-
-    const auto start = std::chrono::steady_clock::now();
-    for (int b = 0; b < blocks; ++b)
-    {
-        for (int ch = 0; ch < 2; ++ch)
-            for (int i = 0; i < blockSize; ++i)
-                buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
-        p.processBlock (buffer, midi);
-    }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return seconds / elapsed.count();
+    auto* param = processor.apvts.getParameter (id);
+    param->setValueNotifyingHost (param->convertTo0to1 (value));
 }
-} // namespace
 
-void runSaturatorBench (double seconds);
-void benchmarkFlavours (double seconds);
-
-int main (int argc, char** argv)
+void processorConstruction (benchmark::State& state)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
-    const double seconds = argc > 1 ? std::atof (argv[1]) : 10.0;
-    const double sampleRate = 48000.0;
-    const int blockSize = 256;
+    for (auto _ : state)
+    {
+        auto processor = std::make_unique<KQ_Plugin_Template>();
+        benchmark::DoNotOptimize (processor.get());
+    }
+}
 
-    const std::vector<Setting> settings{
-        {"default", {}},
+// Preparing again at the same rate, or each time at another of three rates (as validators and
+// hosts that switch rates do: the flavour responses and noise recordings are then loaded anew).
+void processorPreparation (benchmark::State& state)
+{
+    const bool switchRates = state.range (0) != 0;
+    const double rates[]{44100.0, 48000.0, 96000.0};
+    KQ_Plugin_Template processor;
+    size_t next = 0;
+    for (auto _ : state)
+    {
+        processor.prepareToPlay (switchRates ? rates[next++ % 3] : sampleRate, blockSize);
+        processor.releaseResources();
+    }
+    state.SetLabel (switchRates ? "switching rates" : "same rate");
+}
+
+// One iteration processes one second of audio.
+void processorPerSecond (benchmark::State& state)
+{
+    const std::vector<std::pair<const char*, std::vector<std::pair<const char*, float>>>> settings{
+        {"defaults", {}},
         {"oversampling", {{"OverSampling", 1.0f}}},
         {"lookahead 5 ms", {{"LookAhead Time", 5.0f}}},
     };
+    const auto& setting = settings[(size_t) state.range (0)];
 
-    std::printf ("%-20s %12s\n", "setting", "x realtime");
-    for (const auto& setting : settings)
+    KQ_Plugin_Template processor;
+    for (const auto& [id, value] : setting.second)
+        setParameter (processor, id, value);
+    processor.prepareToPlay (sampleRate, blockSize);
+
+    const int blocks = (int) (sampleRate / blockSize);
+    juce::AudioBuffer<float> second (2, blockSize * blocks);
+    juce::Random random (1);
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < second.getNumSamples(); ++i)
+            second.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+
+    juce::AudioBuffer<float> block (2, blockSize);
+    juce::MidiBuffer midi;
+    for (auto _ : state)
     {
-        KQ_Plugin_Template p;
-        for (const auto& [id, value] : setting.values)
-            if (auto* param = p.apvts.getParameter (id))
-                param->setValueNotifyingHost (param->convertTo0to1 (value));
-        p.prepareToPlay (sampleRate, blockSize);
-        std::printf ("%-20s %12.1f\n", setting.name, realTimeFactor (p, sampleRate, blockSize, seconds));
+        for (int b = 0; b < blocks; ++b)
+        {
+            for (int ch = 0; ch < 2; ++ch)
+                block.copyFrom (ch, 0, second, ch, b * blockSize, blockSize);
+            processor.processBlock (block, midi);
+        }
+        benchmark::DoNotOptimize (block.getReadPointer (0));
     }
-    runSaturatorBench (seconds);
-    benchmarkFlavours (seconds);
-    return 0;
+    state.SetLabel (setting.first);
 }
+} // namespace
+
+BENCHMARK (processorConstruction)->Unit (benchmark::kMillisecond);
+BENCHMARK (processorPreparation)->DenseRange (0, 1)->Unit (benchmark::kMillisecond);
+BENCHMARK (processorPerSecond)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);

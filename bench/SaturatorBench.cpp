@@ -1,113 +1,103 @@
-// Cost per sample of each preamp saturator, alone and inside the preamp stage.
+// Cost of each preamp saturator, alone and inside the preamp stage, on stereo blocks of 512 samples
+// at 48 kHz. One iteration processes one block; "per_sample" is the time per sample and channel.
 #include "dsp/Preamp_Stage.h"
 
-#include <chrono>
-#include <cstdio>
-#include <functional>
-#include <limits>
+#include <benchmark/benchmark.h>
 
-void runSaturatorBench (double seconds);
+#include <functional>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-void fillBlock (juce::AudioBuffer<double>& b, juce::Random& random)
+struct Spice
 {
-    for (int ch = 0; ch < b.getNumChannels(); ++ch)
-        for (int i = 0; i < b.getNumSamples(); ++i)
-            b.setSample (ch, i, (random.nextDouble() - 0.5) * 1.6);
-}
+    const char* name;
+    int32_t type;
+};
+const Spice spices[]{
+    {"Harmonic", -1}, {"Analog", 12}, {"Smoggy", -4}, {"Retro Tape", -3}, {"Class A Hot", -2}, {"Class A Cool", 6}};
 
-// Runs the stereo operation over `seconds` of audio in rounds of 20 blocks and returns the fastest round's
-// nanoseconds per sample and channel (the minimum filters out other load on the machine).
-double nanosecondsPerSample (const std::function<void (double*, double*, int)>& process, double seconds)
+// Runs `process` over a fresh copy of the same loud stereo block each iteration.
+void run (benchmark::State& state, const std::function<void (double*, double*, int)>& process)
 {
-    constexpr int blocksPerRound = 20;
     juce::AudioBuffer<double> source (2, blockSize), work (2, blockSize);
     juce::Random random (7);
-    fillBlock (source, random);
-    const int rounds = juce::jmax (1, (int) (seconds * sampleRate / (blockSize * blocksPerRound)));
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < blockSize; ++i)
+            source.setSample (ch, i, (random.nextDouble() - 0.5) * 1.6);
 
-    double checksum = 0.0;
-    double best = std::numeric_limits<double>::max();
-    for (int round = 0; round < rounds; ++round)
+    for (auto _ : state)
     {
-        std::chrono::duration<double> elapsed{0.0};
-        for (int b = 0; b < blocksPerRound; ++b)
-        {
-            work.makeCopyOf (source, true);
-            const auto start = std::chrono::steady_clock::now();
-            process (work.getWritePointer (0), work.getWritePointer (1), blockSize);
-            elapsed += std::chrono::steady_clock::now() - start;
-            checksum += work.getSample (0, b);
-        }
-        best = std::min (best, elapsed.count());
+        work.makeCopyOf (source, true);
+        process (work.getWritePointer (0), work.getWritePointer (1), blockSize);
+        benchmark::DoNotOptimize (work.getReadPointer (0));
     }
-    if (std::isnan (checksum))
-        std::printf ("(nan)\n");
-    return best * 1e9 / (blocksPerRound * blockSize * 2.0);
+    state.counters["per_sample"] = benchmark::Counter (
+        2.0 * blockSize, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-} // namespace
 
-void runSaturatorBench (double seconds)
+void saturator (benchmark::State& state)
 {
+    const auto& spice = spices[state.range (0)];
     Harmonic_Saturator harmonic;
     Smoggy_Saturator smoggy;
     Retro_Tape_Saturator retroTape;
     ClassA_Hot_Saturator classAHot;
     retroTape.prepare (sampleRate);
     classAHot.prepare (sampleRate);
-    Curve_Shaper analog, classACool;
-    analog.curveType = Curve_Shaper::analogCurve;
-    classACool.curveType = Curve_Shaper::classACoolCurve;
-
-    const auto curve = [] (const Curve_Shaper& shaper)
+    Curve_Shaper shaper;
+    shaper.curveType = spice.type == 12 ? Curve_Shaper::analogCurve : Curve_Shaper::classACoolCurve;
+    const auto curve = [&shaper] (double* l, double* r, int n)
     {
-        return [&shaper] (double* l, double* r, int n)
+        for (int i = 0; i < n; ++i)
         {
-            for (int i = 0; i < n; ++i)
-            {
-                l[i] = shaper.shape (l[i]);
-                r[i] = shaper.shape (r[i]);
-            }
-        };
+            l[i] = shaper.shape (l[i]);
+            r[i] = shaper.shape (r[i]);
+        }
     };
 
-    struct Row
+    switch (spice.type)
     {
-        const char* name;
-        int32_t type;
-        std::function<void (double*, double*, int)> saturate;
-    };
-    const Row rows[] = {
-        {"Harmonic", -1, [&] (double* l, double* r, int n) { harmonic.processStereo (l, r, n); }},
-        {"Analog", 12, curve (analog)},
-        {"Smoggy", -4, [&] (double* l, double* r, int n) { smoggy.processStereo (l, r, n); }},
-        {"Retro Tape", -3, [&] (double* l, double* r, int n) { retroTape.processStereo (l, r, n); }},
-        {"Class A Hot", -2, [&] (double* l, double* r, int n) { classAHot.processStereo (l, r, n); }},
-        {"Class A Cool", 6, curve (classACool)},
-    };
-
-    std::printf ("\n%-14s %16s %16s\n", "preamp spice", "saturator ns", "stage ns");
-    for (const auto& row : rows)
-    {
-        Preamp_Stage stage;
-        stage.reserve (2, blockSize);
-        stage.prepare (sampleRate, 2);
-        stage.setType (row.type, 1.0, 0.7, 0.9, row.type > 0);
-        stage.driveCurrent = stage.drive;
-        stage.wetGainCurrent = stage.dryGainCurrent = 0.7;
-        const double stageCost = nanosecondsPerSample (
-            [&] (double* l, double* r, int n)
-            {
-                double* channels[] = {l, r};
-                juce::AudioBuffer<double> block (channels, 2, n);
-                stage.process (block);
-            },
-            seconds);
-        std::printf ("%-14s %16.2f %16.2f\n", row.name, nanosecondsPerSample (row.saturate, seconds), stageCost);
+        case -1:
+            run (state, [&] (double* l, double* r, int n) { harmonic.processStereo (l, r, n); });
+            break;
+        case -4:
+            run (state, [&] (double* l, double* r, int n) { smoggy.processStereo (l, r, n); });
+            break;
+        case -3:
+            run (state, [&] (double* l, double* r, int n) { retroTape.processStereo (l, r, n); });
+            break;
+        case -2:
+            run (state, [&] (double* l, double* r, int n) { classAHot.processStereo (l, r, n); });
+            break;
+        default:
+            run (state, curve);
+            break;
     }
-    std::printf ("(nanoseconds per sample and channel, stereo blocks of %d at %.0f Hz)\n", blockSize, sampleRate);
+    state.SetLabel (spice.name);
 }
+
+void preampStage (benchmark::State& state)
+{
+    const auto& spice = spices[state.range (0)];
+    Preamp_Stage stage;
+    stage.reserve (2, blockSize);
+    stage.prepare (sampleRate, 2);
+    stage.setType (spice.type, 1.0, 0.7, 0.9, spice.type > 0);
+    stage.driveCurrent = stage.drive;
+    stage.wetGainCurrent = stage.dryGainCurrent = 0.7;
+    run (state,
+         [&] (double* l, double* r, int n)
+         {
+             double* channels[]{l, r};
+             juce::AudioBuffer<double> block (channels, 2, n);
+             stage.process (block);
+         });
+    state.SetLabel (spice.name);
+}
+} // namespace
+
+BENCHMARK (saturator)->DenseRange (0, 5);
+BENCHMARK (preampStage)->DenseRange (0, 5);

@@ -17,5 +17,6 @@ done
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-thread --output-on-failure --parallel "$(nproc)" -R 'ConcurrencyStress|BlockRoutine'
-ctest --test-dir build-address --output-on-failure --parallel "$(nproc)"
+# A private X display for the few tests that need a desktop window.
+./tools/with-display.sh ctest --test-dir build-thread --output-on-failure --parallel "$(nproc)" -R 'ConcurrencyStress|BlockRoutine|LatencyReport'
+./tools/with-display.sh ctest --test-dir build-address --output-on-failure --parallel "$(nproc)"

@@ -27,7 +27,7 @@ install_packages() {
         googletest libgtest-dev libbenchmark-dev juce-modules-source fst-dev libasound2-dev libcurl4-openssl-dev \
         libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev \
         libxcursor-dev libxrender-dev libxcomposite-dev libflac-dev libvorbis-dev libogg-dev \
-        libpng-dev libjpeg-dev zlib1g-dev fonts-dejavu-core xvfb xauth clang-14 libclang-rt-14-dev llvm-14 \
+        libpng-dev libjpeg-dev zlib1g-dev fonts-dejavu-core xvfb xauth x11-utils clang-14 clang-format-14 libclang-rt-14-dev llvm-14 \
         mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev \
         dpkg-dev debian-archive-keyring wine64 locales
 }

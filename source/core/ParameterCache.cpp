@@ -202,6 +202,5 @@ void KQ_Plugin_Template::takeLatencyFromSignalPath()
     baseLatency.store (signalPath.getBaseLatency(), relaxed);
     const int total = signalPath.getLatencySamples();
     latencySamples.store (total, relaxed);
-    if (total != getLatencySamples())
-        setLatencySamples (total);
+    latencyReporter.report (total);
 }

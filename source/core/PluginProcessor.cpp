@@ -155,6 +155,7 @@ void KQ_Plugin_Template::prepareToPlay (double sampleRate, int maximumExpectedSa
     lookaheadChanged = false;
     signalPath.prepare (sampleRate, maxBlock, busLayout(), blockSettings());
     takeLatencyFromSignalPath();
+    latencyReporter.handOver(); // hosts read the latency right after this call
     panelRefreshPending = true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LatencyReporter.h"
 #include "ParameterCache.h"
 #include "ParameterLayout.h"
 #include "ProductConstants.h"
@@ -163,6 +164,9 @@ private:
 
     // The tree's raw values in layout order, so full pushes on the audio thread need no lookups.
     std::array<std::atomic<float>*, ParamIds::numTreeParameters> rawParameters{};
+
+    // Declared last: its timer stops before anything it reports about is destroyed.
+    LatencyReporter latencyReporter{*this};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQ_Plugin_Template)
 };

@@ -1,6 +1,7 @@
 #include "Analog_Flavor_Convolver.h"
 
 #include "FlavorData.h"
+#include "Sample_Guard.h"
 
 #include <cmath>
 
@@ -181,6 +182,7 @@ void Analog_Flavor_Convolver::process (juce::AudioBuffer<float>& block)
     processedThisBlock = true;
 
     auto* const* data = block.getArrayOfWritePointers();
+    zeroNonFinite (data, channels, numSamples);
     for (int start = 0; start < numSamples; start += maximumBlock)
     {
         const int length = juce::jmin (maximumBlock, numSamples - start);

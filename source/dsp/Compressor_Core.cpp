@@ -632,11 +632,8 @@ void Compressor_Core::processSample (
     // 12. TUBE saturation (asymmetric).
     if constexpr (std::is_same_v<Pair, Tube_Detector>)
     {
-        for (double* o : {&outputLeft, &outputRight})
-        {
-            const double x = std::min (std::max (0.5 * *o, -1.2), 1.2);
-            *o = 2.0 * (x - 0.15 * x * x - 0.15 * x * x * x);
-        }
+        outputLeft = Tube_Detector::saturate (outputLeft);
+        outputRight = Tube_Detector::saturate (outputRight);
     }
 
     // 13. Glue output, the glue pair's feedback source.

@@ -1,6 +1,7 @@
 #include "SignalPath.h"
 
 #include "Preamp_Spice.h"
+#include "Sample_Guard.h"
 
 #include <cmath>
 
@@ -425,6 +426,8 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer)
     juce::AudioBuffer<double> mainWork, sidechainWork;
     if (upsample)
     {
+        zeroNonFinite (mainBuffer.getArrayOfWritePointers(), c, n);
+        zeroNonFinite (sidechainBuffer.getArrayOfWritePointers(), sidechainBuffer.getNumChannels(), n);
         juce::dsp::AudioBlock<double> mainBlock (mainBuffer);
         juce::dsp::AudioBlock<double> sidechainBlock (sidechainBuffer);
         mainWork = viewOf (mainOversampler->processSamplesUp (mainBlock), c, mainPointers);
@@ -486,6 +489,7 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer)
 
     if (upsample)
     {
+        zeroNonFinite (mainWork.getArrayOfWritePointers(), c, workLength);
         juce::dsp::AudioBlock<double> outputBlock (mainBuffer);
         mainOversampler->processSamplesDown (outputBlock);
         mainBuffer.applyGain (oversamplingMakeUpGain);

@@ -322,3 +322,27 @@ TEST (CompressorModes, BadInputBlockDoesNotStickInAnyMode)
         }
     }
 }
+
+// TUBE saturates the engine's output; a NaN sample comes out of that saturation as silence, and
+// the samples around it are untouched by it.
+TEST (CompressorModes, TubeSaturationTurnsANaNSampleIntoSilence)
+{
+    Settings s;
+    s.compMode = 5;
+    Buffer clean (2, 512);
+    for (int i = 0; i < 512; ++i)
+        for (int ch = 0; ch < 2; ++ch)
+            clean.setSample (ch, i, 0.3 * std::sin (2.0 * pi * 440.0 * i / fs));
+    auto withNaN = clean;
+    for (int ch = 0; ch < 2; ++ch)
+        withNaN.setSample (ch, 200, std::numeric_limits<double>::quiet_NaN());
+
+    run (*makeEngine (s), clean);
+    run (*makeEngine (s), withNaN);
+    for (int ch = 0; ch < 2; ++ch)
+    {
+        EXPECT_EQ (withNaN.getSample (ch, 200), 0.0) << "channel " << ch;
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ (withNaN.getSample (ch, i), clean.getSample (ch, i)) << "channel " << ch << " sample " << i;
+    }
+}

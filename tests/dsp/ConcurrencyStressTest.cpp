@@ -1,6 +1,8 @@
-// Audio, automation, editor and state threads working on one processor at once. Run under
-// ThreadSanitizer and AddressSanitizer by the sanitizer builds; afterwards the reported
-// latency must still equal the delay the audio actually gets.
+// Audio, automation, editor and state threads working on one processor at once, while the
+// message thread opens, paints and closes the real editor. Run under ThreadSanitizer and
+// AddressSanitizer by the sanitizer builds; afterwards the reported latency must still equal the
+// delay the audio actually gets.
+#include "support/GuiTestSupport.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 
 TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
 {
+    GuiTest::TemporaryFolders folders; // the editors read no settings of the user
     ProcessorHarness h;
     h.prepare();
     auto& p = h.processor;
@@ -70,15 +73,14 @@ TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
             juce::Random random (3);
             while (running.load())
             {
-                // What the editor's controls and meters do on the message thread.
+                // The engine requests of the editor's controls, from another thread than the
+                // editor itself. The meter smoothers' getters are left to the editor's panels:
+                // each smoother has one reader.
                 p.setOversampling (random.nextBool());
-                p.parameterCache.lookaheadSeconds.store (random.nextInt (21) * 0.001);
-                p.lookaheadChanged = true;
+                p.setLookahead (random.nextInt (21) * 0.001);
                 p.updateLatency();
                 p.setAnalogFlavor (random.nextInt (9));
                 p.updateCompressorParameters();
-                for (auto& meter : p.meterBallistics)
-                    (void) (meter->getMaxLevel() + meter->getMinGain());
                 (void) p.rawLevels[4].load();
                 std::this_thread::yield();
             }
@@ -96,8 +98,25 @@ TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
             }
         });
 
-    while (blocks.load() < 3000)
-        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+    // This thread is the message thread: it opens, paints and closes the real editor meanwhile.
+    int editorsOpened = 0;
+    while (blocks.load() < 3000 || editorsOpened < 3)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> opened (p.createEditorIfNeeded());
+        if (opened == nullptr)
+        {
+            ADD_FAILURE() << "no editor";
+            break;
+        }
+        (void) GuiTest::snapshot (*opened);
+        if (auto* openTimer = dynamic_cast<juce::Timer*> (opened.get()))
+            openTimer->timerCallback();
+        (void) GuiTest::snapshot (*opened);
+        p.editorBeingDeleted (opened.get()); // as the plug-in wrapper does before deleting it
+        opened.reset();
+        ++editorsOpened;
+    }
+    EXPECT_EQ (p.editorShowing.load(), 0);
     running = false;
     for (auto* t : {&audio, &automation, &editor, &state})
         t->join();

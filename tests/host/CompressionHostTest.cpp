@@ -32,11 +32,12 @@ juce::String setParameter (juce::AudioPluginInstance& plugin, const juce::String
 }
 
 // Runs `seconds` of a stereo signal through the plug-in in host-sized blocks and returns the gain in dB
-// of each output channel against its input over the last quarter second. Extra input channels (the
-// sidechain, which VST2 shows as plain channels) carry silence.
+// of each output channel against its input over the last quarter second. The side chain (input channels
+// 2 and 3) carries `sidechain`, or silence without one.
 std::vector<double> measureGainDb (juce::AudioPluginInstance& plugin,
                                    const std::function<double (int channel, int sample)>& signal,
-                                   double seconds)
+                                   double seconds,
+                                   const std::function<double (int channel, int sample)>& sidechain = {})
 {
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffer (juce::jmax (plugin.getTotalNumInputChannels(), plugin.getTotalNumOutputChannels()),
@@ -50,6 +51,10 @@ std::vector<double> measureGainDb (juce::AudioPluginInstance& plugin,
         for (int ch = 0; ch < 2; ++ch)
             for (int i = 0; i < blockSize; ++i)
                 buffer.setSample (ch, i, (float) signal (ch, start + i));
+        if (sidechain)
+            for (int ch = 2; ch < juce::jmin (4, plugin.getTotalNumInputChannels()); ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, (float) sidechain (ch - 2, start + i));
         const juce::AudioBuffer<float> input (buffer);
         plugin.processBlock (buffer, midi);
         for (int ch = 0; ch < 2; ++ch)
@@ -87,6 +92,15 @@ protected:
     {
         plugin = std::make_unique<HostedPlugin> (GetParam(), rate, blockSize);
         ASSERT_TRUE (*plugin) << plugin->error;
+
+        // A stereo main bus and a stereo side chain, as a host sets them up for side-chain compression.
+        using Set = juce::AudioChannelSet;
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses = {Set::stereo(), Set::stereo()};
+        layout.outputBuses = {Set::stereo()};
+        ASSERT_TRUE ((*plugin)->setBusesLayout (layout)) << "stereo main bus and stereo side chain refused";
+        ASSERT_EQ ((*plugin)->getTotalNumInputChannels(), 4);
+        ASSERT_EQ ((*plugin)->getTotalNumOutputChannels(), 2);
         (*plugin)->prepareToPlay (rate, blockSize);
     }
 
@@ -99,9 +113,11 @@ protected:
 
     juce::String set (const juce::String& name, float normalised) { return setParameter (**plugin, name, normalised); }
 
-    std::vector<double> measure (const std::function<double (int, int)>& signal, double seconds)
+    std::vector<double> measure (const std::function<double (int, int)>& signal,
+                                 double seconds,
+                                 const std::function<double (int, int)>& sidechain = {})
     {
-        return measureGainDb (**plugin, signal, seconds);
+        return measureGainDb (**plugin, signal, seconds, sidechain);
     }
 
     std::unique_ptr<HostedPlugin> plugin;
@@ -245,6 +261,29 @@ TEST_P (Compression_Host, LookaheadReducesTheFirstLoudSample)
                 EXPECT_LT (reduction, 20.0 * std::log10 (direct[(size_t) onset] / input (0, onset)) - 0.5);
             }
         }
+}
+
+// With "EXT SideChain" on, the stereo side chain alone sets the gain: a loud side chain pulls a quiet
+// main signal down by about the static curve's reduction for its level, and with the switch off the
+// same main signal passes unchanged.
+TEST_P (Compression_Host, StereoSideChainKeysTheCompression)
+{
+    const auto quiet = [] (int ch, int i)
+    { return 0.02 * std::sin (2.0 * pi * 1000.0 * i / rate + (ch == 0 ? 0.0 : 0.5)); };
+    const auto loudSquare = [] (int ch, int i) { return ((i / 240) % 2 == 0 ? 1.0 : -1.0) * (ch == 0 ? 0.6 : 0.4); };
+    ASSERT_EQ (set ("Threshold", thresholdValue (-20.0f)), "-20.0dB");
+
+    for (const double g : measure (quiet, 1.0, loudSquare))
+        EXPECT_NEAR (g, 0.0, 0.05) << "side chain heard with EXT SideChain off";
+
+    set ("EXT SideChain", 1.0f);
+    const double expected = -modernDefaultReductionDb (20.0 * std::log10 (0.5), -20.0);
+    for (const double g : measure (quiet, 1.0, loudSquare))
+        EXPECT_NEAR (g, expected, 0.5);
+
+    // The side chain falls silent: the main signal is below the knee and passes unchanged again.
+    for (const double g : measure (quiet, 1.0))
+        EXPECT_NEAR (g, 0.0, 0.05);
 }
 
 INSTANTIATE_TEST_SUITE_P (Plugins,

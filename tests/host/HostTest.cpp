@@ -74,9 +74,13 @@ TEST_P (Host, BusLayouts)
 
     if (GetParam() == PluginKind::vst2)
     {
-        // VST2 shows the sidechain as extra input channels and negotiates plain channel counts.
-        EXPECT_EQ (p.getTotalNumOutputChannels(), 2);
-        EXPECT_TRUE (p.getTotalNumInputChannels() == 2 || p.getTotalNumInputChannels() == 4);
+        // VST2 describes its buses through its pins: a stereo main input, a stereo side chain and
+        // a stereo output. It negotiates plain channel counts, so the layout table below is VST3's.
+        ASSERT_EQ (p.getBusCount (true), 2);
+        ASSERT_EQ (p.getBusCount (false), 1);
+        EXPECT_EQ (p.getBus (true, 0)->getCurrentLayout(), Set::stereo());
+        EXPECT_EQ (p.getBus (true, 1)->getCurrentLayout(), Set::stereo());
+        EXPECT_EQ (p.getBus (false, 0)->getCurrentLayout(), Set::stereo());
         return;
     }
 

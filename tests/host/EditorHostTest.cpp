@@ -1,0 +1,155 @@
+// Opens the built plug-ins' editors in a desktop window as a host does, resizes and closes
+// them, three times, while an audio thread processes. Linux: needs an X display (tools/test.sh
+// gives a private one); the plug-in's folders point inside the build tree through HOME and XDG.
+#include "support/GuiTestSupport.h"
+#include "support/HostedPlugin.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <thread>
+
+#if JUCE_LINUX
+
+namespace
+{
+// HOME and the XDG folders inside the build tree for the test's lifetime, so the plug-in never
+// reads or writes the user's settings.
+class PrivateHome
+{
+public:
+    PrivateHome()
+        : root (
+              juce::File (LUMENITE_BINARY_DIR).getChildFile ("editor-host-home").getChildFile (juce::Uuid().toString()))
+    {
+        root.createDirectory();
+        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
+        {
+            const char* old = std::getenv (name);
+            saved.add ({name, old != nullptr ? juce::String (old) : juce::String(), old != nullptr});
+        }
+        setenv ("HOME", root.getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CONFIG_HOME", root.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_DATA_HOME", root.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_CACHE_HOME", root.getChildFile (".cache").getFullPathName().toRawUTF8(), 1);
+        setenv ("XDG_DOCUMENTS_DIR", root.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
+    }
+
+    ~PrivateHome()
+    {
+        for (const auto& v : saved)
+        {
+            if (v.present)
+                setenv (v.name, v.value.toRawUTF8(), 1);
+            else
+                unsetenv (v.name);
+        }
+        root.deleteRecursively();
+    }
+
+    juce::File root;
+
+private:
+    struct Saved
+    {
+        const char* name;
+        juce::String value;
+        bool present;
+    };
+    juce::Array<Saved> saved;
+};
+
+// The host's window around a plug-in editor.
+class HostWindow : public juce::Component
+{
+public:
+    explicit HostWindow (juce::AudioProcessorEditor& e)
+        : editor (e)
+    {
+        addAndMakeVisible (editor);
+        setSize (editor.getWidth(), editor.getHeight());
+        addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        setVisible (true);
+    }
+
+    ~HostWindow() override { removeChildComponent (&editor); }
+
+    void childBoundsChanged (juce::Component* child) override
+    {
+        if (child == &editor)
+            setSize (editor.getWidth(), editor.getHeight());
+    }
+
+private:
+    juce::AudioProcessorEditor& editor;
+};
+
+class EditorHost : public ::testing::TestWithParam<PluginKind>
+{
+};
+} // namespace
+
+TEST_P (EditorHost, OpensResizesAndClosesThreeTimesWhileAudioRuns)
+{
+    if (!GuiTest::displayAvailable())
+        GTEST_SKIP() << "needs an X display (tools/with-display.sh)";
+
+    PrivateHome home;
+    HostedPlugin plugin (GetParam());
+    ASSERT_TRUE (plugin) << plugin.error;
+    auto& instance = *plugin;
+    instance.prepareToPlay (48000.0, 512);
+
+    std::atomic<bool> running{true};
+    std::atomic<int> blocks{0};
+    std::thread audio (
+        [&]
+        {
+            juce::AudioBuffer<float> buffer (instance.getTotalNumInputChannels(), 512);
+            juce::MidiBuffer midi;
+            juce::Random random (7);
+            while (running)
+            {
+                for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                        buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
+                instance.processBlock (buffer, midi);
+                ++blocks;
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        });
+
+    for (int round = 0; round < 3; ++round)
+    {
+        SCOPED_TRACE ("round " + juce::String (round));
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        EXPECT_GT (editor->getWidth(), 0);
+        EXPECT_GT (editor->getHeight(), 0);
+        {
+            HostWindow window (*editor);
+            ASSERT_NE (window.getPeer(), nullptr);
+            GuiTest::pumpFor (150); // paints, and the editor's open timer runs
+
+            const int startWidth = editor->getWidth();
+            editor->setSize (startWidth + 200, editor->getHeight() + 135);
+            GuiTest::pumpFor (100);
+            EXPECT_EQ (editor->getWidth(), startWidth + 200);
+            EXPECT_EQ (window.getWidth(), editor->getWidth());
+
+            editor->setSize (startWidth, editor->getHeight() - 135);
+            GuiTest::pumpFor (50);
+        }
+        editor.reset();
+        GuiTest::pumpFor (20);
+    }
+
+    running = false;
+    audio.join();
+    EXPECT_GT (blocks.load(), 0);
+    instance.releaseResources();
+}
+
+INSTANTIATE_TEST_SUITE_P (Plugins, EditorHost, ::testing::Values (PluginKind::vst3, PluginKind::vst2), pluginKindName);
+#endif

@@ -1,0 +1,186 @@
+#pragma once
+
+// Support for the editor's tests: a processor prepared as a host would, platform folders on a
+// temporary folder, headless snapshots, a bounded message-loop pump, mouse events through a
+// desktop peer, and failing snapshots kept in the build folder.
+
+#include "core/PluginProcessor.h"
+#include "core/UserSettings.h"
+#include "platform/Platform.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace GuiTest
+{
+// A processor with the bus layout and rate a host would give it, prepared.
+struct TestProcessor
+{
+    explicit TestProcessor (bool mono = false, double rate = 48000.0, int block = 256)
+    {
+        const auto main = mono ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses = {main, juce::AudioChannelSet::disabled()};
+        layout.outputBuses = {main};
+        processor.setBusesLayout (layout);
+        processor.setRateAndBufferSizeDetails (rate, block);
+        processor.prepareToPlay (rate, block);
+    }
+
+    KQ_Plugin_Template processor;
+};
+
+// Platform folders on a fresh folder inside this process's own temporary folder, and the
+// process-wide options at their start values; both restored afterwards. The folder holds no
+// preference folder, so an editor reads no settings.
+class TemporaryFolders
+{
+public:
+    TemporaryFolders()
+    {
+        root = processFolder().getChildFile (juce::Uuid().toString());
+        root.createDirectory();
+        Platform::setOverrides ({[r = root] (Platform::Folder f)
+                                 {
+                                     return r.getChildFile (f == Platform::Folder::documents ? "Documents"
+                                                            : f == Platform::Folder::desktop ? "Desktop"
+                                                                                             : "AppData");
+                                 },
+                                 [] { return juce::String ("en"); }});
+        UserOptions::set ({});
+    }
+
+    ~TemporaryFolders()
+    {
+        Platform::setOverrides ({});
+        UserOptions::set ({});
+        root.deleteRecursively();
+    }
+
+    juce::File root;
+
+private:
+    // One folder per test process (ctest runs many at once), removed when the process ends.
+    static juce::File processFolder()
+    {
+        struct Folder
+        {
+            Folder()
+            {
+                file = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                           .getChildFile ("lumenite-gui-" + juce::String (juce::Time::currentTimeMillis()) + "-" +
+                                          juce::Uuid().toString().substring (0, 8));
+                file.createDirectory();
+            }
+            ~Folder() { file.deleteRecursively(); }
+            juce::File file;
+        };
+        static Folder folder;
+        return folder.file;
+    }
+};
+
+// Paints a component and its children into an image, without a window.
+inline juce::Image snapshot (juce::Component& component, float scale = 1.0f)
+{
+    return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
+}
+
+// Runs the message loop until `done` holds or `timeoutMs` has passed; returns `done()`.
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 2000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (!done() && juce::Time::getMillisecondCounter() < end)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    return done();
+}
+
+// Runs the message loop for a fixed time.
+inline void pumpFor (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+
+// True when an X display is there for desktop windows (tools/with-display.sh gives one).
+inline bool displayAvailable()
+{
+    const char* display = std::getenv ("DISPLAY");
+    return display != nullptr && *display != 0 &&
+           juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
+}
+
+// A component on the desktop, with a peer, fed mouse events as the window system would.
+class DesktopWindow
+{
+public:
+    explicit DesktopWindow (juce::Component& c)
+        : component (c)
+    {
+        component.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+        component.setVisible (true);
+    }
+
+    ~DesktopWindow()
+    {
+        if (component.isOnDesktop())
+            component.removeFromDesktop();
+    }
+
+    juce::ComponentPeer* peer() const { return component.getPeer(); }
+
+    void mouseMove (juce::Point<float> p) { send (p, {}); }
+    void mouseDown (juce::Point<float> p) { send (p, juce::ModifierKeys::leftButtonModifier); }
+    void mouseUp (juce::Point<float> p) { send (p, {}); }
+    void click (juce::Point<float> p)
+    {
+        mouseMove (p);
+        mouseDown (p);
+        mouseUp (p);
+    }
+
+private:
+    void send (juce::Point<float> p, juce::ModifierKeys buttons)
+    {
+        if (auto* target = peer())
+            target->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                      p,
+                                      buttons,
+                                      juce::MouseInputSource::defaultPressure,
+                                      juce::MouseInputSource::defaultOrientation,
+                                      eventTime += 10);
+    }
+
+    juce::Component& component;
+    juce::int64 eventTime = juce::Time::currentTimeMillis();
+};
+
+// Where failing tests leave their pictures: <build>/test-snapshots/<name>.png.
+inline juce::File snapshotFile (const juce::String& name)
+{
+    return juce::File (LUMENITE_BINARY_DIR).getChildFile ("test-snapshots").getChildFile (name + ".png");
+}
+
+// Writes the picture into the build folder; returns the path written (for the failure message).
+inline juce::String keepSnapshot (const juce::Image& image, const juce::String& name)
+{
+    const auto file = snapshotFile (name);
+    file.getParentDirectory().createDirectory();
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat png;
+    if (!out.openedOk() || !png.writeImageToStream (image, out))
+        return "(could not write " + file.getFullPathName() + ")";
+    return file.getFullPathName();
+}
+
+// Checks a picture and keeps it in the build folder when the check fails.
+#define LUMENITE_EXPECT_SNAPSHOT(image, name, condition)                                                               \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        const bool lumeniteSnapshotOk = (condition);                                                                   \
+        EXPECT_TRUE (lumeniteSnapshotOk) << #condition << "; picture kept at "                                         \
+                                         << (lumeniteSnapshotOk ? juce::String()                                       \
+                                                                : GuiTest::keepSnapshot (image, name));                \
+    } while (false)
+} // namespace GuiTest

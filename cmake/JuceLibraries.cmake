@@ -98,6 +98,9 @@ function(lumenite_add_juce_libraries plugin_target)
     _lumenite_add_juce_library(LumeniteJuceGui
         MODULES juce_data_structures juce_graphics juce_gui_basics juce_gui_extra
         DEPENDS LumeniteJuceEvents LumeniteJuceAudio)
+    # On Windows juce_events calls into juce_gui_extra (ActiveX controls get their messages first).
+    target_link_libraries(LumeniteJuceShippedEvents INTERFACE $<LINK_ONLY:LumeniteJuceGui>)
+    target_link_libraries(LumeniteJuceHostingEvents INTERFACE $<LINK_ONLY:LumeniteJuceGui>)
 
     _lumenite_add_juce_library(LumeniteJuceShippedProcessors MODULES juce_audio_processors DEPENDS LumeniteJuceGui)
     _lumenite_add_juce_library(LumeniteJuceHostingProcessors MODULES juce_audio_processors DEPENDS LumeniteJuceGui)

@@ -125,6 +125,18 @@ juce::String percentOrWords (float v, const char* low, const char* high)
     return oneDecimal (v) + "%";
 }
 
+// The two words of percentOrWords read back as 0 and 100 (any case, blanks around them ignored), so a
+// displayed "Soft" or "Wet" restores the value it shows; any other text reads its leading number.
+float percentOrWordsValue (const juce::String& text, const char* low, const char* high)
+{
+    const auto word = text.trim();
+    if (word.equalsIgnoreCase (low))
+        return 0.0f;
+    if (word.equalsIgnoreCase (high))
+        return 100.0f;
+    return number (text);
+}
+
 juce::String plainForm (float v)
 {
     if (v == std::round (v) && std::abs (v) < 1.0e6f)
@@ -138,13 +150,13 @@ const FloatTextPair Percent2_w_Off{[] (float v, int) -> juce::String
                                    [] (const juce::String& t) { return number (t); }};
 
 const FloatTextPair Knee{[] (float v, int) { return percentOrWords (v, "Hard", "Soft"); },
-                         [] (const juce::String& t) { return number (t); }};
+                         [] (const juce::String& t) { return percentOrWordsValue (t, "Hard", "Soft"); }};
 
 const FloatTextPair Peak_RMS{[] (float v, int) { return percentOrWords (v, "Peak", "RMS"); },
-                             [] (const juce::String& t) { return number (t); }};
+                             [] (const juce::String& t) { return percentOrWordsValue (t, "Peak", "RMS"); }};
 
 const FloatTextPair WetDry{[] (float v, int) { return percentOrWords (v, "Dry", "Wet"); },
-                           [] (const juce::String& t) { return number (t); }};
+                           [] (const juce::String& t) { return percentOrWordsValue (t, "Dry", "Wet"); }};
 
 const FloatTextPair SideChain{[] (float v, int) -> juce::String
                               { return v == 19.0f ? juce::String ("Off") : plainForm (v) + "Hz"; },

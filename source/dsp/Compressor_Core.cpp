@@ -331,28 +331,35 @@ void Compressor_Core::process (juce::AudioBuffer<double>& main, juce::AudioBuffe
 
     // Mid/side encode.
     const bool midSide = !scListen && stereo && msMode;
-    if (midSide)
+    const auto encode = [this] (juce::AudioBuffer<double>& buffer, double* left, double* right, int samples)
     {
         if (stereoLink)
-            main.applyGain (msLinkTrimIn);
+            buffer.applyGain (msLinkTrimIn);
 
-        for (int i = 0; i < mainSamples; ++i)
+        for (int i = 0; i < samples; ++i)
         {
-            double m = (mainLeft[i] + mainRight[i]) * 0.5;
+            double m = (left[i] + right[i]) * 0.5;
             if (msGains.midInGain != 1.0)
                 m *= msGains.midInGain;
-            double s = (mainLeft[i] - mainRight[i]) * 0.5;
+            double s = (left[i] - right[i]) * 0.5;
             if (msGains.sideInGain != 1.0)
                 s *= msGains.sideInGain;
-            mainLeft[i] = m;
-            mainRight[i] = s;
+            left[i] = m;
+            right[i] = s;
         }
-    }
+    };
+    if (midSide)
+        encode (main, mainLeft, mainRight, mainSamples);
 
     // Automatic attack and release from the crest factor of the detector input.
     if ((autoAttack || autoRelease) && scSamples > 0)
         for (int c = 0; c < channels; ++c)
             analyseCrest (sidechain.getReadPointer (std::min (c, scChannels - 1)), scSamples);
+
+    // The internal sidechain (the block routine's own copy of the input) is encoded like the main path, so
+    // the detectors hear mid and side; an external key stays left/right.
+    if (midSide && !externalSidechain && scRight != scLeft && scLeft != mainLeft)
+        encode (sidechain, scLeft, scRight, scSamples);
 
     stepStereo = stereo;
     stepMetering = meteringActive.load (std::memory_order_relaxed) || pluginFormat == 1;
@@ -481,26 +488,18 @@ void Compressor_Core::processSample (
     const bool metering = stepMetering;
     const bool stereo = stepStereo;
 
-    // 1. Capture. The audio keeps the raw sample; everything the detectors see is made finite.
+    // 1. Capture. The audio keeps the raw sample; everything the detectors see is made finite. The detector
+    // side reads the sidechain samples: the external key, or else the block routine's copy of the input,
+    // taken ahead of the lookahead delay, so the detector runs ahead of the audio.
     workLeft = left;
     workRight = right;
-    const double inLeft = finiteOrZero (workLeft);
-    const double inRight = finiteOrZero (workRight);
+    transientLeft = finiteOrZero (workLeft);
+    transientRight = finiteOrZero (workRight);
 
-    if (externalSidechain)
-    {
-        const double sl = finiteOrZero (scLeft);
-        const double sr = finiteOrZero (scRight);
-        detectorLeft = sidechainLeft = glueWorkLeft = glueSidechainLeft = sl;
-        detectorRight = sidechainRight = glueWorkRight = glueSidechainRight = sr;
-        transientLeft = inLeft;
-        transientRight = inRight;
-    }
-    else
-    {
-        detectorLeft = sidechainLeft = glueWorkLeft = glueSidechainLeft = transientLeft = inLeft;
-        detectorRight = sidechainRight = glueWorkRight = glueSidechainRight = transientRight = inRight;
-    }
+    const double sl = finiteOrZero (scLeft);
+    const double sr = finiteOrZero (scRight);
+    detectorLeft = sidechainLeft = glueWorkLeft = glueSidechainLeft = sl;
+    detectorRight = sidechainRight = glueWorkRight = glueSidechainRight = sr;
 
     // 2. Sidechain high-pass (SC Filter 19 Hz is "off").
     if (scFilterHz >= 20.0)

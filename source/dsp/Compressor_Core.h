@@ -59,8 +59,9 @@ public:
                         bool autoRelease,
                         bool externalSidechain);
 
-    // Compresses the main buffer in place; the sidechain buffer (at least as many channels as the main bus,
-    // same length) is only read.
+    // Compresses the main buffer in place. The sidechain buffer (at least as many channels as the main bus,
+    // same length) keys the detectors; an external one is only read, while the block routine's own copy is
+    // encoded to mid/side in place in M/S mode.
     void process (juce::AudioBuffer<double>& main, juce::AudioBuffer<double>& sidechain);
 
     // Linked-level form of the main and glue Modern detectors (on while MS Mode is off).

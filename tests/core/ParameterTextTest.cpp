@@ -1,6 +1,7 @@
 // Display texts and typed input of every kind of parameter, through the real parameters.
 #include "core/ParameterText.h"
 #include "core/PluginProcessor.h"
+#include "support/TextRoundTrip.h"
 
 #include <gtest/gtest.h>
 
@@ -123,7 +124,14 @@ TEST_F (ParameterTextTest, TypedInput)
         {"SC Filter", "120Hz", 120.0f},
         {"SC Filter", "Off", 19.0f},
         {"SC Filter", "900", 800.0f},
-        {"Master Mix", "Wet", 0.0f},
+        {"Master Mix", "Wet", 100.0f},
+        {"Master Mix", " dry ", 0.0f},
+        {"Master Mix", "WET", 100.0f},
+        {"Knee", "soft", 100.0f},
+        {"Knee", "\tHard", 0.0f},
+        {"Knee", "Soft knee", 0.0f}, // only the whole word counts
+        {"Peak RMS", "rms ", 100.0f},
+        {"Peak RMS", "Peak", 0.0f},
         {"Noise", "12.34%", 12.34f},
         // malformed and non-finite text reads as 0 before the range's clamp
         {"Input", "nan", 0.0f},
@@ -141,6 +149,15 @@ TEST_F (ParameterTextTest, TypedInput)
         const auto value = typed (c.id, c.typed);
         EXPECT_TRUE (std::isfinite (value)) << c.id << " '" << c.typed << "'";
         EXPECT_NEAR (value, c.expected, 1.0e-4f) << c.id << " '" << c.typed << "'";
+    }
+}
+
+TEST_F (ParameterTextTest, EveryDisplayTextReadsBack)
+{
+    for (const auto& id : ParamIds::all())
+    {
+        auto& p = *processor.apvts.getParameter (id);
+        expectTextsReadBack (p, p);
     }
 }
 

@@ -393,16 +393,33 @@ TEST (CompressorCore, ExternalSidechainSelection)
 {
     auto s = hardKnee (-20.0f, 4.0f);
     const auto quiet = constant (24000, 0.01, 0.01);
-    const auto key = constant (24000, 1.0, 1.0);
 
-    auto keyed = quiet;
-    run (*makeEngine (s), keyed, &key);
-    EXPECT_EQ (keyed.getSample (0, 23999), 0.01);
-
+    // The detectors always hear the buffer handed over as sidechain: the external key, or the block
+    // routine's own copy of the input (which runs ahead of the delayed main path). In M/S only that copy
+    // is encoded like the main path; an external key stays left/right. The side-only key below is silent
+    // in the mid channel, which keys the left (mid) detector.
+    struct Case
+    {
+        bool external, midSide;
+        double keyRight, expectedDb;
+    };
+    for (const auto& c : {Case{false, false, 1.0, -15.0},
+                          Case{true, false, 1.0, -15.0},
+                          Case{false, true, -1.0, 0.0},
+                          Case{true, true, -1.0, -15.0}})
+    {
+        s.externalSidechain = c.external;
+        s.msMode = c.midSide;
+        s.stereoLink = !c.midSide;
+        const auto key = constant (24000, 1.0, c.keyRight);
+        auto keyed = quiet;
+        run (*makeEngine (s), keyed, &key);
+        EXPECT_NEAR (toDb (keyed.getSample (0, 23999) / 0.01), c.expectedDb, 1e-3)
+            << "external " << c.external << ", M/S " << c.midSide;
+    }
     s.externalSidechain = true;
-    keyed = quiet;
-    run (*makeEngine (s), keyed, &key);
-    EXPECT_NEAR (toDb (keyed.getSample (0, 23999) / 0.01), -15.0, 1e-3);
+    s.msMode = false;
+    s.stereoLink = true;
 
     s.scListen = true;
     const auto sidechain = signal (2, 1024, [] (int ch, int i) { return ch == 0 ? std::sin (0.05 * i) : 0.25; });

@@ -1,5 +1,6 @@
 // Compression through the built VST3 and VST2, loaded with JUCE's own hosting and driven through the host
-// interface only: the measured gain reduction of "Modern" against its static curve, and the six Comp Modes.
+// interface only: the measured gain reduction of "Modern" against its static curve, the six Comp Modes,
+// and the lookahead.
 #include "support/HostedPlugin.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -182,6 +183,68 @@ TEST_P (Compression_Host, EveryCompModeCompressesDifferently)
             EXPECT_GT (difference, 1.0) << modes[mode] << " compresses like " << modes[other];
         }
     }
+}
+
+// Lookahead acts before the transient: a 200 Hz cosine at -10 dBFS starting from silence (its period divides every
+// lookahead tested, so the input repeats one lookahead later). The first loud output sample behind a lookahead of L
+// samples is reduced by as much as the run without lookahead shows one lookahead after its onset, where its detector
+// has heard as many loud samples. Every Comp Mode, L/R and M/S, Threshold -20 dB at 4:1. Tolerance 0.05 dB.
+TEST_P (Compression_Host, LookaheadReducesTheFirstLoudSample)
+{
+    // Half a second of silence first: re-preparing keeps the detectors' envelopes, so they must have
+    // released fully from the previous run.
+    constexpr int onset = 24100, length = 55 * blockSize;
+    const auto input = [] (int ch, int i)
+    {
+        return i < onset ? 0.0f
+                         : (float) ((ch == 0 ? 1.0 : 0.6) * std::pow (10.0, -10.0 / 20.0) *
+                                    std::cos (2.0 * pi * 200.0 * (i - onset) / rate));
+    };
+    // Left output of the step, from a freshly prepared plug-in.
+    const auto run = [&]
+    {
+        auto& p = **plugin;
+        p.releaseResources();
+        p.prepareToPlay (rate, blockSize);
+        juce::MidiBuffer midi;
+        juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()),
+                                         blockSize);
+        std::vector<float> out;
+        for (int start = 0; start < length; start += blockSize)
+        {
+            buffer.clear();
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < blockSize; ++i)
+                    buffer.setSample (ch, i, input (ch, start + i));
+            p.processBlock (buffer, midi);
+            for (int i = 0; i < blockSize; ++i)
+                out.push_back (buffer.getSample (0, i));
+        }
+        return out;
+    };
+
+    ASSERT_EQ (set ("Threshold", thresholdValue (-20.0f)), "-20.0dB");
+    const char* const modes[]{"Modern", "60s FET", "Luxe VCA", "Studio Master", "OPTO", "TUBE"};
+    for (int mode = 0; mode < 6; ++mode)
+        for (const bool ms : {false, true})
+        {
+            ASSERT_EQ (set ("Comp Mode", (float) mode / 5.0f), modes[mode]);
+            ASSERT_EQ (set ("MS Mode", ms ? 1.0f : 0.0f), ms ? "MS" : "Stereo");
+            ASSERT_EQ (set ("LookAhead Time", 0.0f), "0.0ms");
+            const auto direct = run();
+            for (const int lookaheadMs : {5, 20})
+            {
+                SCOPED_TRACE (testing::Message() << modes[mode] << (ms ? " MS, " : " L/R, ") << lookaheadMs << " ms");
+                ASSERT_EQ (set ("LookAhead Time", (float) lookaheadMs / 20.0f), juce::String (lookaheadMs) + ".0ms");
+                const auto delayed = run();
+                const int lag = lookaheadMs * 48;
+                EXPECT_EQ (delayed[(size_t) (onset + lag - 1)], 0.0f);
+                const double reduction = 20.0 * std::log10 (delayed[(size_t) (onset + lag)] / input (0, onset));
+                const double expected = 20.0 * std::log10 (direct[(size_t) (onset + lag)] / input (0, onset + lag));
+                EXPECT_NEAR (reduction, expected, 0.05);
+                EXPECT_LT (reduction, 20.0 * std::log10 (direct[(size_t) onset] / input (0, onset)) - 0.5);
+            }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P (Plugins,

@@ -1,6 +1,8 @@
 // Loads the built VST3 and VST2 plug-ins with JUCE's own hosting, as a host would, and checks
 // them through the host interface only.
+#include "core/PluginProcessor.h"
 #include "support/HostedPlugin.h"
+#include "support/TextRoundTrip.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -183,6 +185,22 @@ TEST_P (Host, ParametersInOrderWithDefaultsAndTexts)
         // VST2 hosts receive display texts with trailing blanks trimmed.
         const juce::String expected = GetParam() == PluginKind::vst2 ? juce::String (c.text).trimEnd() : c.text;
         EXPECT_EQ (param->getCurrentValueAsText(), expected) << c.name;
+    }
+}
+
+// Through the VST3 interface every display text reads back to its value, as a host that restores a value
+// from its text does it (the VST2 interface passes normalised values only). The processor's own
+// parameters give the units.
+TEST (HostVst3, DisplayTextsReadBack)
+{
+    HostedPlugin plugin (PluginKind::vst3);
+    ASSERT_TRUE (plugin) << plugin.error;
+    KQ_Plugin_Template reference;
+    for (const auto& id : ParamIds::all())
+    {
+        auto* hosted = findParameter (*plugin, id);
+        ASSERT_NE (hosted, nullptr) << id;
+        expectTextsReadBack (*hosted, *reference.apvts.getParameter (id));
     }
 }
 

@@ -1,0 +1,155 @@
+#include "gui/art/ArtManifest.h"
+#include "ArtData.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace
+{
+juce::Image decodeEmbedded (const ArtManifest::Entry& e)
+{
+    int size = 0;
+    const auto* data = ArtData::getNamedResource (e.resourceName, size);
+    if (data == nullptr)
+        return {};
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+}
+
+template <typename Table>
+void expectMembersInOrder (const Table& table, ArtManifest::Bank bank, char prefix)
+{
+    for (std::size_t i = 0; i < table.size(); ++i)
+    {
+        const auto& e = table[i];
+        SCOPED_TRACE (e.fileName);
+        EXPECT_EQ (e.bank, bank);
+        EXPECT_EQ (e.member, (int) i);
+        if (prefix != 0)
+        {
+            char expected[8];
+            std::snprintf (expected, sizeof (expected), "%c%03d_", prefix, (int) i);
+            EXPECT_EQ (std::string (e.fileName).substr (0, 5), expected);
+        }
+    }
+}
+} // namespace
+
+TEST (ArtManifest, BanksHoldTheirMembersInOrder)
+{
+    EXPECT_EQ (ArtManifest::imageBank.size(), 155u);
+    EXPECT_EQ (ArtManifest::imageBank2.size(), 117u);
+    EXPECT_EQ (ArtManifest::editor.size(), 15u);
+    expectMembersInOrder (ArtManifest::imageBank, ArtManifest::Bank::imageBank, 'A');
+    expectMembersInOrder (ArtManifest::imageBank2, ArtManifest::Bank::imageBank2, 'B');
+    expectMembersInOrder (ArtManifest::editor, ArtManifest::Bank::editor, 0);
+}
+
+TEST (ArtManifest, SizesOfSelectedMembers)
+{
+    struct Case
+    {
+        const ArtManifest::Entry& entry;
+        int width, height, frames;
+    };
+    const Case cases[]{
+        {ArtManifest::imageBank[0], 840, 266, 0},
+        {ArtManifest::imageBank[29], 42, 530, 0},
+        {ArtManifest::imageBank[44], 96, 96, 0},
+        {ArtManifest::imageBank[130], 115, 115, 0},
+        {ArtManifest::imageBank[154], 117, 117, 0},
+        {ArtManifest::imageBank2[74], 140, 17810, 137},
+        {ArtManifest::imageBank2[75], 134, 17810, 137},
+        {ArtManifest::imageBank2[78], 130, 130, 0},
+        {ArtManifest::imageBank2[83], 136, 17810, 137},
+        {ArtManifest::imageBank2[84], 130, 11102, 91},
+        {ArtManifest::imageBank2[86], 101, 8736, 91},
+        {ArtManifest::imageBank2[89], 112, 40, 1},
+        {ArtManifest::imageBank2[115], 46, 46, 0},
+        {ArtManifest::imageBank2[116], 143, 8, 0},
+        {ArtManifest::editor[ArtManifest::EditorPicture::backgroundFloor30], 870, 590, 0},
+        {ArtManifest::editor[ArtManifest::EditorPicture::backgroundCompact], 870, 445, 0},
+        {ArtManifest::editor[ArtManifest::EditorPicture::panelMonoNormal], 1740, 1180, 0},
+        {ArtManifest::editor[ArtManifest::EditorPicture::panelStereoCompact], 1740, 890, 0},
+        {ArtManifest::editor[ArtManifest::compactOverlayForFloor (-10)], 1740, 890, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.entry.fileName);
+        EXPECT_EQ (c.entry.width, c.width);
+        EXPECT_EQ (c.entry.height, c.height);
+        EXPECT_EQ (c.entry.frames, c.frames);
+    }
+}
+
+TEST (ArtManifest, StripsDivideIntoWholeFrames)
+{
+    int strips = 0, frames = 0;
+    for (const auto& e : ArtManifest::imageBank2)
+    {
+        if (e.frames <= 1)
+            continue;
+        SCOPED_TRACE (e.fileName);
+        ++strips;
+        frames += e.frames;
+        EXPECT_EQ (e.height % e.frames, 0);
+        EXPECT_EQ (e.frameHeight() * e.frames, e.height);
+    }
+    EXPECT_EQ (strips, 13);
+    EXPECT_EQ (frames, 8 * 137 + 5 * 91);
+    EXPECT_EQ (ArtManifest::imageBank2[74].frameHeight(), 130);
+    EXPECT_EQ (ArtManifest::imageBank2[87].frameHeight(), 124);
+}
+
+TEST (ArtManifest, FloorsChooseTheirPictures)
+{
+    struct Case
+    {
+        int floor, background, overlay, compactOverlay;
+    };
+    using namespace ArtManifest::EditorPicture;
+    const Case cases[]{{-60, backgroundFloor30, 34, overlayCompactFloor60},
+                       {-50, backgroundFloor50, 33, overlayCompactFloor60 + 1},
+                       {-40, backgroundFloor40, 32, overlayCompactFloor60 + 2},
+                       {-30, backgroundFloor30, 31, overlayCompactFloor60 + 3},
+                       {-20, backgroundFloor20, 30, overlayCompactFloor60 + 4},
+                       {-10, backgroundFloor20, 29, overlayCompactFloor60 + 5},
+                       {-45, backgroundFloor30, 31, overlayCompactFloor60 + 3},
+                       {0, backgroundFloor30, 31, overlayCompactFloor60 + 3}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.floor);
+        EXPECT_EQ (ArtManifest::editorBackgroundForFloor (c.floor), c.background);
+        EXPECT_EQ (ArtManifest::meterScaleOverlayForFloor (c.floor), c.overlay);
+        EXPECT_EQ (ArtManifest::compactOverlayForFloor (c.floor), c.compactOverlay);
+    }
+    EXPECT_EQ (ArtManifest::panelArtwork (true, false), panelMonoNormal);
+    EXPECT_EQ (ArtManifest::panelArtwork (false, true), panelStereoCompact);
+}
+
+// Every picture of the manifest is embedded under its resource name and decodes at its size;
+// nothing else is embedded.
+TEST (ArtManifest, EveryPictureIsEmbeddedAtItsSize)
+{
+    std::set<std::string> names;
+    const auto check = [&] (const ArtManifest::Entry& e)
+    {
+        SCOPED_TRACE (e.fileName);
+        EXPECT_EQ (juce::String (e.fileName).replaceCharacter ('.', '_'), juce::String (e.resourceName));
+        EXPECT_TRUE (names.insert (e.fileName).second) << "file name used twice";
+        const auto image = decodeEmbedded (e);
+        ASSERT_TRUE (image.isValid());
+        EXPECT_EQ (image.getWidth(), e.width);
+        EXPECT_EQ (image.getHeight(), e.height);
+    };
+    for (const auto& e : ArtManifest::imageBank)
+        check (e);
+    for (const auto& e : ArtManifest::imageBank2)
+        check (e);
+    for (const auto& e : ArtManifest::editor)
+        check (e);
+    EXPECT_EQ (ArtData::namedResourceListSize, (int) names.size());
+}

@@ -1,0 +1,374 @@
+// Composes the written pictures into a rough picture of the whole editor at scale 2 (normal and
+// compact layout) and into contact sheets, for checking the art by eye. Not used by the build.
+
+#include "Preview.h"
+#include "Theme.h"
+
+#include "gui/art/ArtManifest.h"
+#include "gui/layout/LayoutTable.h"
+
+#include <cstdio>
+
+namespace Preview
+{
+namespace
+{
+struct Loader
+{
+    juce::File folder;
+
+    juce::Image get (const ArtManifest::Entry& e) const
+    {
+        return juce::ImageFileFormat::loadFrom (folder.getChildFile (e.fileName));
+    }
+    juce::Image a (int n) const { return get (ArtManifest::imageBank[(size_t) n]); }
+    juce::Image b (int n) const { return get (ArtManifest::imageBank2[(size_t) n]); }
+    juce::Image editor (int n) const { return get (ArtManifest::editor[(size_t) n]); }
+};
+
+constexpr float s = 2.0f; // preview scale
+
+juce::Rectangle<float> R (float x, float y, float w, float h) { return {x * s, y * s, w * s, h * s}; }
+
+// A picture drawn at half its pixel size times the scale (as the editor does).
+void put (juce::Graphics& g, const juce::Image& im, float x, float y)
+{
+    g.drawImage (im,
+                 R (x, y, (float) im.getWidth() * 0.5f, (float) im.getHeight() * 0.5f),
+                 juce::RectanglePlacement::stretchToFit);
+}
+
+void putFrame (juce::Graphics& g, const juce::Image& strip, int frames, int frame, float x, float y)
+{
+    const auto fh = strip.getHeight() / frames;
+    const auto f = strip.getClippedImage ({0, frame * fh, strip.getWidth(), fh});
+    put (g, f, x, y);
+}
+
+void composeEditor (const Loader& l, const juce::File& out, bool compact, bool graphOptions = false, int selector = -1)
+{
+    const float h = compact ? Layout::compactHeight : Layout::normalHeight;
+    const float shift = compact ? (float) Layout::compactRowOffset : 0.0f;
+    juce::Image image (juce::Image::ARGB, (int) (870 * s), (int) (h * s), true, juce::SoftwareImageType());
+    juce::Graphics g (image);
+
+    g.drawImage (l.editor (compact ? ArtManifest::EditorPicture::backgroundCompact
+                                   : ArtManifest::EditorPicture::backgroundFloor30),
+                 image.getBounds().toFloat(),
+                 juce::RectanglePlacement::stretchToFit);
+
+    // Some meter levels and a reduction, as the meters would draw them.
+    if (!compact)
+    {
+        const auto& v = Layout::meterVertical;
+        const auto level = [&] (const Layout::Rect& m, float u, juce::Colour c)
+        {
+            const auto r = R (Layout::meterPanelNormal.x + m.x, Layout::meterPanelNormal.y + m.y, m.w, m.h);
+            g.setColour (c);
+            g.fillRect (r.withTrimmedTop (r.getHeight() * (1.0f - u)).withWidth (r.getWidth() * 0.5f - 0.85f * s));
+            g.fillRect (r.withTrimmedTop (r.getHeight() * (1.0f - u * 0.95f))
+                            .withTrimmedLeft (r.getWidth() * 0.5f)
+                            .withTrimmedRight (0.9f * s));
+        };
+        level (v.inputMeter, 0.8f, juce::Colour (0xFF0B708A));
+        level (v.inputMeter, 0.62f, juce::Colour (0xFF124958));
+        level (v.outputMeter, 0.7f, juce::Colour (0xFF0B708A));
+        level (v.outputMeter, 0.55f, juce::Colour (0xFF124958));
+        const auto gr = R (Layout::meterPanelNormal.x + v.reductionMeter.x + 1,
+                           Layout::meterPanelNormal.y + v.reductionMeter.y,
+                           v.reductionMeter.w - 2.15f,
+                           v.reductionMeter.h * 0.2f);
+        g.setColour (juce::Colour (0xFF601156));
+        g.fillRect (gr);
+        // A gain-reduction trace.
+        juce::Path trace;
+        for (int i = 0; i <= 640; i += 4)
+        {
+            const auto y = 37.0f + 30.0f + 20.0f * std::sin ((float) i * 0.03f);
+            if (i == 0)
+                trace.startNewSubPath ((110.0f + (float) i) * s, y * s);
+            else
+                trace.lineTo ((110.0f + (float) i) * s, y * s);
+        }
+        g.setColour (juce::Colour (0xFFB6346B));
+        g.strokePath (trace, juce::PathStrokeType (1.8f * s));
+    }
+    else
+    {
+        const auto& hz = Layout::meterHorizontal;
+        for (const auto* m : {&hz.inputMeter, &hz.outputMeter})
+        {
+            const auto r = R (Layout::meterPanelCompact.x + m->x, Layout::meterPanelCompact.y + m->y, m->w, m->h);
+            g.setColour (juce::Colour (0xFF414546));
+            g.fillRect (r);
+            g.setColour (juce::Colour (0xFFB4D9E4));
+            g.fillRect (r.withWidth (r.getWidth() * 0.8f).withHeight (r.getHeight() * 0.5f - s));
+            g.setColour (juce::Colour (0xFF5990B3));
+            g.fillRect (r.withWidth (r.getWidth() * 0.65f).withHeight (r.getHeight() * 0.5f - s));
+        }
+        const auto r = R (Layout::meterPanelCompact.x + hz.reductionMeter.x,
+                          Layout::meterPanelCompact.y + hz.reductionMeter.y,
+                          hz.reductionMeter.w,
+                          hz.reductionMeter.h);
+        g.setColour (juce::Colour (0xFF402130));
+        g.fillRect (r);
+        g.setColour (juce::Colour (0xFFB6346B));
+        g.fillRect (r.withTrimmedLeft (r.getWidth() * 0.85f));
+    }
+
+    // Read-outs, as the meter panel draws them under the panel artwork.
+    {
+        const auto& ml = compact ? Layout::meterHorizontal : Layout::meterVertical;
+        const auto& mp = compact ? Layout::meterPanelCompact : Layout::meterPanelNormal;
+        const auto font = compact ? Theme::fonts().caption : Theme::fonts().readout;
+        g.setFont (font.withHeight (ml.readoutFontHeight * s));
+        const auto text = [&] (const Layout::Rect& r, const char* t, juce::uint32 colour, juce::Justification j)
+        {
+            juce::Graphics::ScopedSaveState state (g);
+            g.reduceClipRegion (R (mp.x, mp.y, mp.w, mp.h).toNearestInt());
+            g.setColour (juce::Colour (colour));
+            g.drawText (t, R (mp.x + r.x, mp.y + r.y, r.w, r.h), j);
+        };
+        const auto vertical = !compact;
+        text (ml.inputReadout,
+              "-12.3",
+              vertical ? 0xCF34909B : 0xFFD6D6EC,
+              vertical ? juce::Justification::centredRight : juce::Justification::centred);
+        text (ml.reductionReadoutNonZero, "-3.1", vertical ? 0xFFB43B79 : 0xFFD15695, juce::Justification::centred);
+        text (ml.outputReadout,
+              "-8.0",
+              vertical ? 0xCF34909B : 0xFFD6D6EC,
+              vertical ? juce::Justification::centredLeft : juce::Justification::centred);
+    }
+
+    g.drawImage (l.editor (compact ? ArtManifest::EditorPicture::panelStereoCompact
+                                   : ArtManifest::EditorPicture::panelStereoNormal),
+                 image.getBounds().toFloat(),
+                 juce::RectanglePlacement::stretchToFit);
+    if (compact)
+        g.drawImage (l.editor (ArtManifest::compactOverlayForFloor (-30)),
+                     image.getBounds().toFloat(),
+                     juce::RectanglePlacement::stretchToFit);
+    else
+        g.drawImage (l.a (ArtManifest::meterScaleOverlayForFloor (-30)),
+                     {805 * s, 61 * s, 42 * s * 0.5f + 2, 530 * s * 0.5f + 1},
+                     juce::RectanglePlacement::stretchToFit);
+
+    // Top bar, with the preset name as the preset bar draws it.
+    g.setColour (juce::Colour (0xB8111111));
+    g.setFont (Theme::fonts().title.withHeight (13.3f * s));
+    g.drawText ("A:Fact Default",
+                R (Layout::presetNameLabel.x,
+                   Layout::presetNameLabel.y - 0.45f,
+                   Layout::presetNameLabel.w,
+                   Layout::presetNameLabel.h),
+                juce::Justification::centred);
+    put (g, l.b (3), Layout::undoRedoImage.x, 2);
+    put (g, l.b (8), Layout::stepImage.x, 2);
+    put (g, l.b (11), Layout::slotImage.x, 2);
+    put (g, l.b (17), Layout::copySaveImage.x, 2);
+    put (g, l.b (22), Layout::updateBadge.x, 5);
+    put (g, l.b (20), Layout::menuImage.x, 2);
+
+    // Knob row.
+    const int strips[8] = {74, 75, 76, 77, 80, 81, 82, 83};
+    const float values[8] = {0.75f, 0.3f, 0.2f, 0.45f, 0.0f, 0.6f, 0.35f, 0.55f};
+    for (int i = 0; i < 8; ++i)
+    {
+        const auto& k = Layout::mainRowKnobs[(size_t) i];
+        putFrame (g,
+                  l.b (strips[i]),
+                  137,
+                  (int) (values[i] * 136.0f),
+                  k.stereo.x + k.image.x,
+                  k.stereo.y - shift + k.image.y);
+    }
+    putFrame (g, l.b (84), 91, 40, Layout::mainRowKnobs[8].stereo.x + 1, Layout::mainRowKnobs[8].stereo.y - shift + 31);
+    putFrame (g,
+              l.b (85),
+              91,
+              70,
+              Layout::mainRowKnobs[9].stereo.x + 0.5f + 4,
+              Layout::mainRowKnobs[9].stereo.y - shift + 30);
+    putFrame (
+        g, l.b (86), 91, 90, Layout::masterMixKnob.stereo.x + 0.5f + 23, Layout::masterMixKnob.stereo.y - shift + 1);
+    // Threshold's value read-out, shown.
+    put (g, l.b (94), Layout::mainRowKnobs[0].stereo.x - 2, Layout::mainRowKnobs[0].stereo.y - shift + 64);
+
+    // Side-chain column.
+    if (!compact)
+    {
+        putFrame (g, l.b (87), 91, 45, Layout::inputKnobNormal.x, Layout::inputKnobNormal.y);
+        putFrame (g, l.b (88), 91, 10, Layout::scFilterKnobNormal.x, Layout::scFilterKnobNormal.y);
+        put (g, l.b (27), Layout::internalSourceNormal.x, Layout::internalSourceNormal.y);
+        put (g, l.b (31), Layout::externalSourceNormal.x, Layout::externalSourceNormal.y);
+        put (g, l.b (34), Layout::scListenNormal.x, Layout::scListenNormal.y);
+    }
+    else
+    {
+        putFrame (g, l.b (87), 91, 45, Layout::inputKnobCompact.x, Layout::inputKnobCompact.y);
+        putFrame (g, l.b (88), 91, 10, Layout::scFilterKnobCompact.x, Layout::scFilterKnobCompact.y);
+        put (g, l.b (36), Layout::internalSourceCompact.x, Layout::internalSourceCompact.y);
+        put (g, l.b (40), Layout::externalSourceCompact.x, Layout::externalSourceCompact.y);
+        put (g, l.b (43), Layout::scListenCompact.x, Layout::scListenCompact.y);
+        put (g, l.b (45), Layout::meterLayoutButtonCompact.x, Layout::meterLayoutButtonCompact.y);
+    }
+
+    // Slider row.
+    const float sliderValues[5] = {0.0f, 0.25f, 0.5f, 0.9f, 0.1f};
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const auto& sk = Layout::sliderKnobs[i];
+        const auto x0 = sk.bounds.x, y0 = sk.bounds.y - shift + 22.0f;
+        const auto thumbX = x0 + sk.travel * sliderValues[i];
+        auto fill = l.b (108 + 2 * (int) i);
+        g.drawImage (fill, R (x0 + 10.0f, y0 + 9.5f, thumbX - x0 + 2.0f, 4.0f), juce::RectanglePlacement::stretchToFit);
+        put (g, l.b (107 + 2 * (int) i), thumbX, y0);
+    }
+
+    // Switches and lamps.
+    const int switchOn[5] = {58, 62, 64, 68, 71};
+    for (size_t i = 0; i < 5; ++i)
+    {
+        const auto& sw = Layout::switches[i];
+        if (i == 0 || i == 2)
+            put (g, l.b (73), sw.lampStereo.x, sw.lampStereo.y - shift);
+        put (g, l.b (switchOn[i]), sw.stereo.x, sw.stereo.y - shift);
+    }
+    put (g, l.b (53), Layout::switches[5].lampStereo.x, Layout::switches[5].lampStereo.y - shift);
+    put (g, l.b (47), Layout::switches[5].stereo.x, Layout::switches[5].stereo.y - shift);
+    put (g, l.b (52), Layout::switches[6].stereo.x, Layout::switches[6].stereo.y - shift);
+    put (g, l.b (55), Layout::bypassSwitch.x, Layout::bypassSwitch.y - shift);
+
+    // Mode buttons.
+    const int modes[4] = {51, 57, 69, 72};
+    for (int i = 0; i < 4; ++i)
+        put (g, l.a (modes[i]), Layout::modeButtonX[(size_t) i], Layout::modeButtonY - shift);
+
+    if (graphOptions)
+    {
+        put (g, l.b (23), Layout::graphOptionsNormal.x, Layout::graphOptionsNormal.y);
+        put (g, l.b (25), Layout::meterLayoutButtonNormal.x, Layout::meterLayoutButtonNormal.y);
+        put (g, l.b (90), Layout::graphPanel.x, Layout::graphPanel.y);
+        const float angles[4] = {1.0f, 0.5f, 0.0f, -1.2f};
+        for (int i = 0; i < 4; ++i)
+        {
+            const auto knob = l.a (44);
+            const auto p = Layout::graphKnobs[(size_t) i];
+            const auto area = R (p.x, p.y, 48.0f, 48.0f);
+            g.drawImageTransformed (knob,
+                                    juce::AffineTransform::scale (area.getWidth() / (float) knob.getWidth())
+                                        .rotated (angles[i], area.getWidth() * 0.5f, area.getHeight() * 0.5f)
+                                        .translated (area.getX(), area.getY()));
+        }
+        put (g, l.b (89), Layout::graphResetButton.x, Layout::graphResetButton.y);
+    }
+
+    if (selector >= 0)
+    {
+        // An open mode selector: the dim panel, its picture, the choice buttons and its mode button.
+        const auto& sel = Layout::selectors[(size_t) selector];
+        const int firstChoice[4] = {80, 86, 92, 101};
+        const int modeImages[4] = {51, 57, 63, 72};
+        g.setColour (juce::Colour (0xED0B1214));
+        g.fillRect (R (0, 342 - shift, 870, 250));
+        for (int k = 0; k < sel.modes; ++k)
+            put (g,
+                 l.a (firstChoice[selector] + k + (k == 1 ? 25 : 0)),
+                 sel.open[(size_t) k].x,
+                 sel.open[(size_t) k].y - shift);
+        put (g, l.a (76 + selector), sel.panelImageX, Layout::selectorPanelImageY - shift);
+        put (g, l.a (modeImages[selector]), Layout::modeButtonX[(size_t) selector], Layout::modeButtonY - shift);
+    }
+
+    juce::PNGImageFormat png;
+    out.deleteFile();
+    juce::FileOutputStream stream (out);
+    png.writeImageToStream (image, stream);
+    if (graphOptions || selector >= 0)
+        return;
+
+    // Two parts at 100 %: the left half of the knob rows and the meters.
+    const auto crop = [&] (juce::Rectangle<int> r, const juce::String& suffix)
+    {
+        const auto file = out.getSiblingFile (out.getFileNameWithoutExtension() + suffix + ".png");
+        file.deleteFile();
+        juce::FileOutputStream cropStream (file);
+        juce::PNGImageFormat().writeImageToStream (image.getClippedImage (r.getIntersection (image.getBounds())),
+                                                   cropStream);
+    };
+    crop ({0, (int) ((280 - shift) * s), 900, 620}, "-knobs");
+    crop ({1100, 0, 640, (int) (compact ? 400 : 1180)}, "-meters");
+}
+
+// A grid of pictures on the backdrop colour, each at its pixel size (strips: a few frames).
+void contactSheet (const Loader& l,
+                   const juce::File& out,
+                   const std::vector<const ArtManifest::Entry*>& entries,
+                   int columns)
+{
+    std::vector<juce::Image> tiles;
+    for (const auto* e : entries)
+    {
+        auto im = l.get (*e);
+        if (e->frames > 1)
+        {
+            // Frames 0, a quarter, half, three quarters and last side by side.
+            const auto fh = e->frameHeight();
+            juce::Image row (juce::Image::ARGB, e->width * 5, fh, true, juce::SoftwareImageType());
+            juce::Graphics g (row);
+            for (int k = 0; k < 5; ++k)
+            {
+                const auto f = (e->frames - 1) * k / 4;
+                g.drawImageAt (im.getClippedImage ({0, f * fh, e->width, fh}), k * e->width, 0);
+            }
+            im = row;
+        }
+        tiles.push_back (im);
+    }
+    int cellW = 0, cellH = 0;
+    for (auto& t : tiles)
+        cellW = juce::jmax (cellW, t.getWidth()), cellH = juce::jmax (cellH, t.getHeight());
+    cellW += 12, cellH += 12;
+    const int rows = ((int) tiles.size() + columns - 1) / columns;
+    juce::Image sheet (juce::Image::ARGB, cellW * columns, cellH * rows, true, juce::SoftwareImageType());
+    juce::Graphics g (sheet);
+    g.fillAll (juce::Colour (0xFF121B20));
+    for (size_t i = 0; i < tiles.size(); ++i)
+        g.drawImageAt (tiles[i], (int) (i % (size_t) columns) * cellW + 6, (int) (i / (size_t) columns) * cellH + 6);
+    juce::PNGImageFormat png;
+    out.deleteFile();
+    juce::FileOutputStream stream (out);
+    png.writeImageToStream (sheet, stream);
+}
+} // namespace
+
+int run (const juce::File& artFolder, const juce::File& outFolder)
+{
+    outFolder.createDirectory();
+    const Loader l{artFolder};
+    composeEditor (l, outFolder.getChildFile ("editor-normal.png"), false);
+    composeEditor (l, outFolder.getChildFile ("editor-compact.png"), true);
+    composeEditor (l, outFolder.getChildFile ("editor-graph-options.png"), false, true);
+    composeEditor (l, outFolder.getChildFile ("editor-comp-selector.png"), false, false, 0);
+    composeEditor (l, outFolder.getChildFile ("editor-analog-selector.png"), false, false, 2);
+
+    const auto range = [] (const auto& bank, int from, int to)
+    {
+        std::vector<const ArtManifest::Entry*> v;
+        for (int i = from; i <= to; ++i)
+            v.push_back (&bank[(size_t) i]);
+        return v;
+    };
+    contactSheet (l, outFolder.getChildFile ("strips.png"), range (ArtManifest::imageBank2, 74, 88), 2);
+    contactSheet (l, outFolder.getChildFile ("topbar.png"), range (ArtManifest::imageBank2, 0, 22), 6);
+    contactSheet (l, outFolder.getChildFile ("switches.png"), range (ArtManifest::imageBank2, 23, 73), 6);
+    contactSheet (l, outFolder.getChildFile ("values.png"), range (ArtManifest::imageBank2, 89, 116), 6);
+    contactSheet (l, outFolder.getChildFile ("dialogs.png"), range (ArtManifest::imageBank, 0, 28), 4);
+    contactSheet (l, outFolder.getChildFile ("options.png"), range (ArtManifest::imageBank, 29, 50), 8);
+    contactSheet (l, outFolder.getChildFile ("modes.png"), range (ArtManifest::imageBank, 51, 79), 8);
+    contactSheet (l, outFolder.getChildFile ("choices.png"), range (ArtManifest::imageBank, 80, 154), 10);
+    std::printf ("Previews written to %s\n", outFolder.getFullPathName().toRawUTF8());
+    return 0;
+}
+} // namespace Preview

@@ -27,7 +27,7 @@ run() {
     # New inputs go to a scratch folder, so the committed corpus only changes on purpose.
     local scratch="$dir/corpus-$name"
     mkdir -p "$scratch" "$dir/findings-$name"
-    "$dir/$fuzzer" "$scratch" "fuzz/corpus/$name" -dict="fuzz/$name.dict" \
+    "$dir/fuzz/$fuzzer" "$scratch" "fuzz/corpus/$name" -dict="fuzz/$name.dict" \
         -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=16384 \
         -artifact_prefix="$dir/findings-$name/" -print_final_stats=1 >"$dir/fuzz-$name.log" 2>&1
 }

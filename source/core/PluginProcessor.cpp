@@ -1,7 +1,5 @@
 #include "PluginProcessor.h"
 
-#include "gui/editor/PluginEditor.h"
-
 namespace
 {
 int formatCodeFor (juce::AudioProcessor::WrapperType type)
@@ -113,8 +111,6 @@ bool KQ_Plugin_Template::acceptsMidi() const { return false; }
 bool KQ_Plugin_Template::producesMidi() const { return false; }
 
 bool KQ_Plugin_Template::isMidiEffect() const { return false; }
-
-juce::AudioProcessorEditor* KQ_Plugin_Template::createEditor() { return new KQ_Plugin_Template_Editor (*this); }
 
 bool KQ_Plugin_Template::hasEditor() const { return true; }
 

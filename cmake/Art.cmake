@@ -8,22 +8,19 @@
 set(LUMENITE_ART_DIR "${CMAKE_CURRENT_SOURCE_DIR}/resources/art")
 
 if(NOT WIN32)
-    juce_add_console_app(LumeniteArtGen PRODUCT_NAME "LumeniteArtGen")
-    target_sources(LumeniteArtGen PRIVATE
+    add_executable(LumeniteArtGen
         "${CMAKE_CURRENT_SOURCE_DIR}/tools/art-gen/ArtGen.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/tools/art-gen/Glyphs.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/tools/art-gen/PngWriter.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/tools/art-gen/Preview.cpp"
         "${CMAKE_CURRENT_SOURCE_DIR}/tools/art-gen/Theme.cpp")
     target_include_directories(LumeniteArtGen PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/source")
-    target_compile_definitions(LumeniteArtGen PRIVATE JUCE_USE_CURL=0 JUCE_WEB_BROWSER=0)
-    # The same arithmetic on every build, so the pictures come out the same.
-    target_compile_options(LumeniteArtGen PRIVATE -ffp-contract=off -fno-fast-math)
+    # JUCE's graphics as the plug-in has it (compiled once per build folder), with its exact
+    # arithmetic (-ffp-contract=off -fno-fast-math), so the pictures come out the same.
     target_link_libraries(LumeniteArtGen PRIVATE
-        juce::juce_graphics
+        LumeniteJuceGui
         LumeniteFontData
         PNG::PNG
-        juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
 
     add_custom_target(LumeniteRegenerateArt
@@ -44,7 +41,7 @@ lumenite_add_embedded_files(LumeniteArtData
     NAMESPACE ArtData
     SOURCES ${LUMENITE_ART_FILES})
 set_target_properties(LumeniteArtData PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_link_libraries(LumeniteComp PRIVATE LumeniteArtData)
+target_link_libraries(LumeniteGui PRIVATE LumeniteArtData)
 
 if(TARGET LumeniteTests)
     target_link_libraries(LumeniteTests PRIVATE LumeniteArtData)

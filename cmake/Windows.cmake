@@ -1,6 +1,6 @@
 # 64-bit Windows cross build with mingw-w64 (toolchain: cmake/mingw-w64-x86_64.cmake).
-# Included from CMakeLists.txt before JUCE is found; lumenite_windows_target() finishes the
-# shared-code target once it exists.
+# Included from CMakeLists.txt before JUCE is found; lumenite_windows_target() adds the Windows
+# settings to the interface target every JUCE source and every source of ours is compiled with.
 if(NOT CMAKE_CROSSCOMPILING OR NOT MINGW)
     message(FATAL_ERROR "The Windows build is a mingw-w64 cross build: configure with "
                         "-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake")
@@ -49,13 +49,13 @@ set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.s
 # under Wine say little about Windows).
 set(LUMENITE_BUILD_BENCH OFF)
 
-# The Windows part of the shared-code target.
+# The Windows part of the shared settings (an INTERFACE target).
 function(lumenite_windows_target target)
     # No curl on Windows (JUCE uses WinINet); FLAC and Ogg Vorbis have no mingw build on Debian.
     # _USE_MATH_DEFINES: M_PI and friends, which glibc offers without it.
-    target_compile_definitions(${target} PUBLIC JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0 _USE_MATH_DEFINES)
-    target_include_directories(${target} BEFORE PUBLIC "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/mingw-include")
-    target_include_directories(${target} PUBLIC "${LUMENITE_FST_INCLUDE}")
+    target_compile_definitions(${target} INTERFACE JUCE_USE_FLAC=0 JUCE_USE_OGGVORBIS=0 _USE_MATH_DEFINES)
+    target_include_directories(${target} BEFORE INTERFACE "${CMAKE_CURRENT_FUNCTION_LIST_DIR}/mingw-include")
+    target_include_directories(${target} INTERFACE "${LUMENITE_FST_INCLUDE}")
 
     # Two warnings in JUCE's own sources that only mingw shows: juce_graphics.cpp's #warning that
     # DirectWrite is off (a GCC extension under -Wpedantic), and the VST2 wrapper's empty

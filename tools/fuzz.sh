@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# in build-fuzz and runs each one for a short fixed time from the committed corpus. Fails on
-# any crash, sanitizer finding or broken check; the input that failed is left in build-fuzz/.
+# in build-asan, the folder the address-sanitizer unit tests use too, and runs each one for a
+# short fixed time from the committed corpus. Fails on any crash, sanitizer finding or broken
+# check; the input that failed is left in build-asan/.
 # FUZZ_SECONDS sets the time per target (default 30).
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$here"
 
-dir=build-fuzz
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
-    -DLUMENITE_FUZZ=ON -DLUMENITE_BUILD_TESTS=OFF -DLUMENITE_BUILD_BENCH=OFF >/dev/null
+dir=build-asan
+./tools/configure-asan.sh
 cmake --build "$dir" --target LumeniteStateFuzzer LumeniteSettingsFuzzer --parallel
 
 seconds=${FUZZ_SECONDS:-30}
@@ -28,7 +27,7 @@ run() {
     # New inputs go to a scratch folder, so the committed corpus only changes on purpose.
     local scratch="$dir/corpus-$name"
     mkdir -p "$scratch" "$dir/findings-$name"
-    "$dir/$fuzzer" "$scratch" "fuzz/corpus/$name" -dict="fuzz/$name.dict" \
+    "$dir/fuzz/$fuzzer" "$scratch" "fuzz/corpus/$name" -dict="fuzz/$name.dict" \
         -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 -max_len=16384 \
         -artifact_prefix="$dir/findings-$name/" -print_final_stats=1 >"$dir/fuzz-$name.log" 2>&1
 }

@@ -1,7 +1,6 @@
 #include "PluginProcessor.h"
 
 #include "ParameterTable.h"
-#include "gui/editor/PluginEditor.h"
 
 namespace
 {
@@ -85,8 +84,6 @@ bool KQ_Plugin_Template::acceptsMidi() const { return false; }
 bool KQ_Plugin_Template::producesMidi() const { return false; }
 
 bool KQ_Plugin_Template::isMidiEffect() const { return false; }
-
-juce::AudioProcessorEditor* KQ_Plugin_Template::createEditor() { return new KQ_Plugin_Template_Editor (*this); }
 
 bool KQ_Plugin_Template::hasEditor() const { return true; }
 

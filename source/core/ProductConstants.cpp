@@ -1,12 +1,13 @@
 #include "ProductConstants.h"
 
 #include "FontData.h"
+#include "ProductVersion.h"
 
 namespace ProductConstants
 {
 const juce::String productName{"Lumenite Comp"};
 const juce::String makerName{"Brevind"};
-const juce::String versionText{"1.7.13"};
+const juce::String versionText{productVersion};
 const juce::String productKey{"lumenite-comp1"};
 const juce::String presetFileExtension{"LumenitePreset"};
 const juce::String bankFileExtension{"kqb"};

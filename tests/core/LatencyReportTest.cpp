@@ -1,4 +1,5 @@
 // How the processor tells the host about a latency that changes during playback.
+#include "support/MessagePump.h"
 #include "support/ProcessorHarness.h"
 
 #include <gtest/gtest.h>
@@ -50,9 +51,7 @@ TEST (LatencyReport, ChangesMadeOnTheAudioThreadReachTheHostFromTheMessageThread
     audio.join();
     EXPECT_EQ (listener.calls.load(), 0) << "the host was told from the audio thread";
 
-    const auto deadline = juce::Time::getMillisecondCounter() + 2000;
-    while (listener.calls == 0 && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    pumpUntil ([&listener] { return listener.calls > 0; });
 
     EXPECT_EQ (listener.calls.load(), 1);
     EXPECT_EQ (listener.latency.load(), 240);

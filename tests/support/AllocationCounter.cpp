@@ -13,7 +13,7 @@ namespace
 thread_local int countingDepth = 0;
 thread_local std::size_t allocations = 0;
 
-inline void noteAllocation()
+[[maybe_unused]] inline void noteAllocation()
 {
     if (countingDepth > 0)
         ++allocations;

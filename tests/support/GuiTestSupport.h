@@ -7,6 +7,7 @@
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
 #include "platform/Platform.h"
+#include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -90,17 +91,9 @@ inline juce::Image snapshot (juce::Component& component, float scale = 1.0f)
     return component.createComponentSnapshot (component.getLocalBounds(), true, scale);
 }
 
-// Runs the message loop until `done` holds or `timeoutMs` has passed; returns `done()`.
-inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 2000)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
-    while (!done() && juce::Time::getMillisecondCounter() < end)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-    return done();
-}
-
-// Runs the message loop for a fixed time.
-inline void pumpFor (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+// The message-loop steps, under the names the GUI tests use.
+using ::pumpFor;
+using ::pumpUntil;
 
 // True when an X display is there for desktop windows (tools/with-display.sh gives one).
 inline bool displayAvailable()

@@ -1,0 +1,26 @@
+# cmake -P CheckNoHostingCode.cmake <plug-in binary>...
+# Fails when a binary contains JUCE's plug-in hosting classes: their run-time type names
+# ("16VSTPluginFormat", "17VST3PluginFormat") sit in the binary as plain text whenever the code is
+# there, stripped or not, on every platform.
+math(EXPR last "${CMAKE_ARGC} - 1")
+set(failed FALSE)
+foreach(i RANGE 3 ${last})
+    set(binary "${CMAKE_ARGV${i}}")
+    if(NOT EXISTS "${binary}")
+        message(SEND_ERROR "No such file: ${binary}")
+        set(failed TRUE)
+        continue()
+    endif()
+    file(STRINGS "${binary}" hits REGEX "VST3?PluginFormat")
+    if(hits)
+        list(REMOVE_DUPLICATES hits)
+        list(SUBLIST hits 0 3 hits)
+        message(SEND_ERROR "${binary} contains plug-in hosting code: ${hits}")
+        set(failed TRUE)
+    else()
+        message(STATUS "${binary}: no plug-in hosting code")
+    endif()
+endforeach()
+if(failed)
+    message(FATAL_ERROR "Plug-in hosting code found in a shipped plug-in")
+endif()

@@ -3,6 +3,7 @@
 // Hosts change parameters from any thread while blocks run. Off the audio thread only the
 // cache (atomics) is written and a request flag raised; the audio thread applies every
 // pending request at the start of its next block, before any stage runs.
+#include "ParameterTable.h"
 #include "PluginProcessor.h"
 
 #include <cmath>
@@ -13,247 +14,99 @@ constexpr auto relaxed = std::memory_order_relaxed;
 
 double dbToGain (double db) { return db > -100.0 ? std::pow (10.0, db * 0.05) : 0.0; }
 
+// The row of an ID, found at compile time.
+template <const char* const* id>
+const ParameterTable::Row& rowOf()
+{
+    static constexpr int index = ParameterTable::indexOf (*id);
+    static_assert (index >= 0, "not a tree parameter");
+    return ParameterTable::rows[(size_t) index];
+}
 } // namespace
+
+void KQ_Plugin_Template::RowListener::parameterChanged (const juce::String&, float newValue)
+{
+    const auto& row = ParameterTable::rows[index];
+    processor.storeEngineValue (row, (double) newValue * row.slot.scale);
+}
 
 // Every parameter is listened to, so host automation reaches the engines with no editor open.
 void KQ_Plugin_Template::addParameterListeners()
 {
-    for (const auto& id : ParamIds::all())
-        apvts.addParameterListener (id, this);
-}
-
-float KQ_Plugin_Template::rawValue (const char* id) const
-{
-    return rawParameters[(size_t) ParamIds::all().indexOf (id)]->load (relaxed);
-}
-
-void KQ_Plugin_Template::setLookahead (double seconds)
-{
-    // The time is published before its flag, so the audio thread never configures an old time.
-    if (parameterCache.lookaheadSeconds.exchange (seconds, std::memory_order_acq_rel) != seconds)
-        lookaheadChanged.store (true, std::memory_order_release);
-    updateLatency();
-}
-
-void KQ_Plugin_Template::storeInputGain (double db)
-{
-    parameterCache.inputDb.store (db, relaxed);
-    inputGainTarget.store (dbToGain (db), relaxed);
-}
-
-void KQ_Plugin_Template::storeOutputGain (double db)
-{
-    parameterCache.outputDb.store (db, relaxed);
-    outputGainTarget.store (dbToGain (db), relaxed);
+    if (!rowListeners.empty())
+        return;
+    for (size_t i = 0; i < ParameterTable::rows.size(); ++i)
+    {
+        rowListeners.push_back (std::make_unique<RowListener> (*this, i));
+        apvts.addParameterListener (ParameterTable::rows[i].id, rowListeners.back().get());
+    }
 }
 
 void KQ_Plugin_Template::parameterChanged (const juce::String& id, float newValue)
 {
-    using namespace ParamIds;
-    auto& c = parameterCache;
-    const double v = newValue;
-    const bool flag = newValue != 0.0f;
+    const int index = ParameterTable::indexOf (id.toRawUTF8());
+    if (index >= 0)
+        rowListeners[(size_t) index]->parameterChanged (id, newValue);
+}
 
-    if (id == compMode)
+void KQ_Plugin_Template::storeEngineValue (const ParameterTable::Row& row, double value)
+{
+    namespace Dirty = ParameterTable::Dirty;
+    auto& c = parameterCache;
+    const auto& slot = row.slot;
+    const unsigned d = row.dirties;
+
+    if (slot.integer != nullptr)
+        (c.*slot.integer).store ((int) value, relaxed);
+    else if (slot.flag != nullptr)
+        (c.*slot.flag).store (value != 0.0 || ((d & Dirty::linkedWhenMono) != 0 && mainInputChannels() == 1), relaxed);
+    else if ((d & Dirty::lookahead) != 0)
     {
-        c.compMode.store ((int) v, relaxed);
-        updateCompressorParameters();
+        // The time is published before its flag, so the audio thread never configures an old time.
+        if ((c.*slot.real).exchange (value, std::memory_order_acq_rel) != value)
+            lookaheadChanged.store (true, std::memory_order_release);
     }
-    else if (id == preampSpice)
-    {
-        updatePreamp ((int) v);
-    }
-    else if (id == glueMagic)
-    {
-        c.glueMagic.store ((int) v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == input)
-    {
-        storeInputGain (v);
-    }
-    else if (id == scFilter)
-    {
-        c.scFilter.store (v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == threshold)
-    {
-        c.threshold.store (v, relaxed);
-        updateCompressorParameters();
+    else
+        (c.*slot.real).store (value, relaxed);
+
+    if ((d & Dirty::inputGain) != 0)
+        inputGainTarget.store (dbToGain (value), relaxed);
+    if ((d & Dirty::outputGain) != 0)
+        outputGainTarget.store (dbToGain (value), relaxed);
+    if ((d & Dirty::flavour) != 0)
+        signalPath.requestFlavour ((int) value);
+    if ((d & Dirty::thresholdCurve) != 0)
         thresholdCurveDirty = true;
-    }
-    else if (id == ratio)
-    {
-        c.ratio.store (v, relaxed);
-        updateCompressorParameters();
+    if ((d & Dirty::ratioCurve) != 0)
         ratioCurveDirty = true;
-    }
-    else if (id == attack)
-    {
-        c.attack.store (v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == release)
-    {
-        c.release.store (v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == autoAttack)
-    {
-        c.autoAttack.store (flag, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == autoRelease)
-    {
-        c.autoRelease.store (flag, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == punch)
-    {
-        c.punch.store (v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == groove)
-    {
-        c.groove.store (v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == imager)
-    {
-        c.imager.store (v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == output)
-    {
-        storeOutputGain (v);
-    }
-    else if (id == preampMix)
-    {
-        c.preampMix.store (v * 0.01, relaxed);
-        updatePreamp (c.preampSpice.load (relaxed));
-    }
-    else if (id == glueMix)
-    {
-        c.glueMix.store (v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == masterMix)
-    {
-        c.masterMix.store (v * 0.01, relaxed);
-    }
-    else if (id == knee)
-    {
-        c.knee.store (v, relaxed);
-        updateCompressorParameters();
+    if ((d & Dirty::kneeCurve) != 0)
         kneeCurveDirty = true;
-    }
-    else if (id == peakRms)
-    {
-        c.peakRms.store (v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == range)
-    {
-        c.range.store (v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == noise)
-    {
-        c.noise.store (v, relaxed);
-    }
-    else if (id == autoGain)
-    {
-        c.autoGain.store (flag, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == feedBack)
-    {
-        c.feedBack.store ((int) v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == msMode)
-    {
-        setMsMode (flag);
-    }
-    else if (id == analogFlavor)
-    {
-        setAnalogFlavor ((int) v);
-    }
-    else if (id == extSideChain)
-    {
-        c.extSideChain.store ((int) v, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == scListen)
-    {
-        c.scListen.store (flag, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == lookaheadTime)
-    {
-        setLookahead (v * 0.001);
-    }
-    else if (id == overSampling)
-    {
-        setOversampling (flag);
-    }
-    else if (id == bypass)
-    {
-        c.bypass.store (flag, relaxed);
-        updateCompressorParameters();
-    }
-    else if (id == stereoLink)
-    {
-        c.stereoLink.store (flag || mainInputChannels() == 1, relaxed);
-        updateCompressorParameters();
-    }
+
+    constexpr auto raise = std::memory_order_release;
+    if ((d & Dirty::oversampling) != 0)
+        oversamplingPending.store (true, raise);
+    if ((d & Dirty::msMode) != 0)
+        msModePending.store (true, raise);
+    if ((d & Dirty::preamp) != 0)
+        preampUpdatePending.store (true, raise);
+    if ((d & Dirty::compressor) != 0)
+        compressorUpdatePending.store (true, raise);
+    if ((d & Dirty::lookahead) != 0)
+        latencyUpdatePending.store (true, raise);
 }
 
 void KQ_Plugin_Template::pushAllParameters()
 {
-    using namespace ParamIds;
-    auto& c = parameterCache;
-    auto value = [this] (const char* id) { return (double) rawValue (id); };
-    auto flag = [&] (const char* id) { return value (id) != 0.0; };
+    for (size_t i = 0; i < ParameterTable::rows.size(); ++i)
+    {
+        const auto& row = ParameterTable::rows[i];
+        storeEngineValue (row, (double) rawParameters[i]->load (relaxed) * row.slot.scale);
+    }
+}
 
-    c.compMode.store ((int) value (compMode), relaxed);
-    updatePreamp ((int) value (preampSpice));
-    setAnalogFlavor ((int) value (analogFlavor));
-    c.glueMagic.store ((int) value (glueMagic), relaxed);
-    c.extSideChain.store ((int) value (extSideChain), relaxed);
-    storeInputGain (value (input));
-    c.scFilter.store (value (scFilter), relaxed);
-    c.scListen.store (flag (scListen), relaxed);
-    c.threshold.store (value (threshold), relaxed);
-    thresholdCurveDirty = true;
-    c.ratio.store (value (ratio), relaxed);
-    ratioCurveDirty = true;
-    c.attack.store (value (attack), relaxed);
-    c.release.store (value (release), relaxed);
-    c.autoAttack.store (flag (autoAttack), relaxed);
-    c.autoRelease.store (flag (autoRelease), relaxed);
-    c.punch.store (value (punch), relaxed);
-    c.groove.store (value (groove), relaxed);
-    c.imager.store (value (imager), relaxed);
-    storeOutputGain (value (output));
-    c.preampMix.store (value (preampMix) * 0.01, relaxed);
-    updatePreamp (c.preampSpice.load (relaxed));
-    c.glueMix.store (value (glueMix), relaxed);
-    c.masterMix.store (value (masterMix) * 0.01, relaxed);
-    setLookahead (value (lookaheadTime) * 0.001);
-    c.knee.store (value (knee), relaxed);
-    kneeCurveDirty = true;
-    c.peakRms.store (value (peakRms), relaxed);
-    c.range.store (value (range), relaxed);
-    c.noise.store (value (noise), relaxed);
-    c.autoGain.store (flag (autoGain), relaxed);
-    c.feedBack.store ((int) value (feedBack), relaxed);
-    setMsMode (flag (msMode));
-    c.stereoLink.store (flag (stereoLink) || mainInputChannels() == 1, relaxed);
-    setOversampling (flag (overSampling));
-    c.bypass.store (flag (bypass), relaxed);
-    updateCompressorParameters();
+void KQ_Plugin_Template::setLookahead (double seconds)
+{
+    storeEngineValue (rowOf<&ParamIds::lookaheadTime>(), seconds);
 }
 
 void KQ_Plugin_Template::updateCompressorParameters()
@@ -261,179 +114,93 @@ void KQ_Plugin_Template::updateCompressorParameters()
     compressorUpdatePending.store (true, std::memory_order_release);
 }
 
-void KQ_Plugin_Template::updatePreamp (const int& spice)
-{
-    parameterCache.preampSpice.store (spice, relaxed);
-    preampUpdatePending.store (true, std::memory_order_release);
-}
+void KQ_Plugin_Template::updatePreamp (const int& spice) { storeEngineValue (rowOf<&ParamIds::preampSpice>(), spice); }
 
-void KQ_Plugin_Template::setMsMode (const bool& on)
-{
-    parameterCache.msMode.store (on, relaxed);
-    msModePending.store (true, std::memory_order_release);
-    updateCompressorParameters();
-}
+void KQ_Plugin_Template::setMsMode (const bool& on) { storeEngineValue (rowOf<&ParamIds::msMode>(), on ? 1.0 : 0.0); }
 
 void KQ_Plugin_Template::updateLatency() { latencyUpdatePending.store (true, std::memory_order_release); }
 
 void KQ_Plugin_Template::setOversampling (const bool& on)
 {
-    parameterCache.overSampling.store (on, relaxed);
-    oversamplingPending.store (true, std::memory_order_release);
+    storeEngineValue (rowOf<&ParamIds::overSampling>(), on ? 1.0 : 0.0);
 }
 
-void KQ_Plugin_Template::setAnalogFlavor (int flavour)
-{
-    parameterCache.analogFlavor.store (flavour, relaxed);
-    flavourConvolver->requestedFlavour.store (flavour, relaxed);
-}
+void KQ_Plugin_Template::setAnalogFlavor (int flavour) { storeEngineValue (rowOf<&ParamIds::analogFlavor>(), flavour); }
 
 //==============================================================================
+SignalPath::Settings KQ_Plugin_Template::blockSettings() const
+{
+    const auto& c = parameterCache;
+    SignalPath::Settings s;
+
+    auto& e = s.compressor;
+    e.threshold = (float) c.threshold.load (relaxed);
+    e.ratio = (float) c.ratio.load (relaxed);
+    e.attack = (float) c.attack.load (relaxed);
+    e.release = (float) c.release.load (relaxed);
+    e.knee = (float) c.knee.load (relaxed);
+    e.peakRms = (float) c.peakRms.load (relaxed);
+    e.range = (float) c.range.load (relaxed);
+    e.compMode = (Compressor_Core::Comp_Mode) c.compMode.load (relaxed);
+    e.punch = (float) c.punch.load (relaxed);
+    e.groove = (float) c.groove.load (relaxed);
+    e.scListen = c.scListen.load (relaxed);
+    e.scFilter = (int32_t) c.scFilter.load (relaxed);
+    e.autoGain = c.autoGain.load (relaxed);
+    e.feedBack = c.feedBack.load (relaxed);
+    e.msMode = c.msMode.load (relaxed);
+    e.stereoLink = c.stereoLink.load (relaxed);
+    e.glueMagic = c.glueMagic.load (relaxed);
+    e.glueMix = (float) c.glueMix.load (relaxed);
+    e.imager = (float) c.imager.load (relaxed);
+    e.bypass = c.bypass.load (relaxed);
+    e.autoAttack = c.autoAttack.load (relaxed);
+    e.autoRelease = c.autoRelease.load (relaxed);
+    e.externalSidechain = c.extSideChain.load (relaxed) != 0;
+
+    s.preampSpice = c.preampSpice.load (relaxed);
+    s.preampMix = c.preampMix.load (relaxed);
+    s.msMode = c.msMode.load (relaxed);
+    s.overSampling = c.overSampling.load (relaxed);
+    s.analogFlavor = c.analogFlavor.load (relaxed);
+    s.inputGain = inputGainTarget.load (relaxed);
+    s.outputGain = outputGainTarget.load (relaxed);
+    s.masterMix = c.masterMix.load (relaxed);
+    s.noise = c.noise.load (relaxed);
+    s.lookaheadSeconds = c.lookaheadSeconds.load (std::memory_order_acquire);
+    s.bypass = c.bypass.load (relaxed);
+    s.scListen = c.scListen.load (relaxed);
+    s.extSideChain = c.extSideChain.load (relaxed);
+    s.metering = editorShowing.load (relaxed) == 1;
+    return s;
+}
+
 void KQ_Plugin_Template::applyPendingChanges()
 {
     constexpr auto take = std::memory_order_acq_rel;
+    unsigned changes = 0;
     if (oversamplingPending.exchange (false, take))
-        applyOversampling();
+        changes |= SignalPath::oversamplingChanged;
     if (msModePending.exchange (false, take))
-        applyMsMode();
+        changes |= SignalPath::msModeChanged;
     if (preampUpdatePending.exchange (false, take))
-        applyPreamp();
+        changes |= SignalPath::preampChanged;
     if (compressorUpdatePending.exchange (false, take))
-        applyCompressorParameters();
+        changes |= SignalPath::compressorChanged;
     if (latencyUpdatePending.exchange (false, take))
-        applyLatency();
+        changes |= SignalPath::latencyChanged;
+    if (lookaheadChanged.exchange (false, take))
+        changes |= SignalPath::lookaheadChanged;
+
+    signalPath.setBusLayout (busLayout());
+    if (signalPath.apply (blockSettings(), changes))
+        takeLatencyFromSignalPath();
 }
 
-void KQ_Plugin_Template::applyCompressorParameters()
+void KQ_Plugin_Template::takeLatencyFromSignalPath()
 {
-    const auto& c = parameterCache;
-    compressor->setParameters ((float) c.threshold.load (relaxed),
-                               (float) c.ratio.load (relaxed),
-                               (float) c.attack.load (relaxed),
-                               (float) c.release.load (relaxed),
-                               (float) c.knee.load (relaxed),
-                               (float) c.peakRms.load (relaxed),
-                               (float) c.range.load (relaxed),
-                               c.compMode.load (relaxed),
-                               (float) c.punch.load (relaxed),
-                               (float) c.groove.load (relaxed),
-                               c.scListen.load (relaxed),
-                               (int32_t) c.scFilter.load (relaxed),
-                               c.autoGain.load (relaxed),
-                               c.feedBack.load (relaxed),
-                               c.msMode.load (relaxed),
-                               c.stereoLink.load (relaxed),
-                               c.glueMagic.load (relaxed),
-                               (float) c.glueMix.load (relaxed),
-                               (float) c.imager.load (relaxed),
-                               c.bypass.load (relaxed),
-                               c.autoAttack.load (relaxed),
-                               c.autoRelease.load (relaxed),
-                               c.extSideChain.load (relaxed) != 0);
-}
-
-void KQ_Plugin_Template::applyPreamp()
-{
-    const int spice = parameterCache.preampSpice.load (relaxed);
-    const double m = parameterCache.preampMix.load (relaxed);
-    const auto analogMakeup = [] (double d) { return (float) dbToGain (-0.5 * d); };
-
-    switch (spice)
-    {
-        case 0:
-            preampType = -1;
-            preampDrive = 2.5;
-            preampMakeupGain = 1.0f;
-            preampMakeupOn = false;
-            preamp->wetFactor = 0.5;
-            preamp->dryFactor = 0.5;
-            break;
-        case 1:
-        {
-            const double d = (4.0 * m + 1.0) * 0.4;
-            preampType = 12;
-            preampDrive = d;
-            preampMakeupGain = analogMakeup (d);
-            preampMakeupOn = true;
-            preamp->wetFactor = 1.0;
-            preamp->dryFactor = 1.0;
-            break;
-        }
-        case 2:
-            preampType = -4;
-            preampDrive = 1.0;
-            preampMakeupGain = 1.0f;
-            preampMakeupOn = false;
-            preamp->wetFactor = 0.8;
-            preamp->dryFactor = 0.8;
-            break;
-        case 3:
-            preampType = -3;
-            preampDrive = 1.0;
-            preampMakeupGain = 1.0f;
-            preampMakeupOn = false;
-            preamp->wetFactor = 1.0;
-            preamp->dryFactor = 0.5;
-            break;
-        case 4:
-            preampType = -2;
-            preampDrive = 1.0;
-            preampMakeupGain = 1.0f;
-            preampMakeupOn = false;
-            preamp->wetFactor = 0.9;
-            preamp->dryFactor = 0.9;
-            break;
-        case 5:
-            preampType = 6;
-            preampDrive = 1.0;
-            preampMakeupGain = analogMakeup ((4.0 * m + 1.0) * 0.4);
-            preampMakeupOn = true;
-            preamp->wetFactor = 1.0;
-            preamp->dryFactor = 1.0;
-            break;
-        default:
-            break;
-    }
-
-    preamp->setType (preampType, preampDrive, m, (double) preampMakeupGain, preampMakeupOn);
-}
-
-void KQ_Plugin_Template::applyMsMode()
-{
-    // Sum-before-rectify of the Modern detectors is on exactly when MS Mode is off.
-    compressor->setSumBeforeRectify (!parameterCache.msMode.load (relaxed));
-}
-
-void KQ_Plugin_Template::applyLatency()
-{
-    const int flavour = flavourConvolver->currentFlavour.load (relaxed);
-    const int irLatency = flavourConvolver->irLatency.load (relaxed);
-    const bool os = parameterCache.overSampling.load (relaxed);
-    const int osLatency = (int) std::lround (mainOversampler->getLatencyInSamples());
-
-    const int base = (flavour >= 1 ? irLatency : 0) + (os ? osLatency : 0);
-    baseLatency.store (base, relaxed);
-
-    const double seconds = parameterCache.lookaheadSeconds.load (std::memory_order_acquire);
-    const double fs = getSampleRate();
-    const int total = (int) (seconds * fs + base);
+    baseLatency.store (signalPath.getBaseLatency(), relaxed);
+    const int total = signalPath.getLatencySamples();
     latencySamples.store (total, relaxed);
-
-    bypassDelay->configure ((double) base, seconds, (int) fs, preparedBlockSize, mainInputChannels());
-
     latencyReporter.report (total);
-}
-
-void KQ_Plugin_Template::applyOversampling()
-{
-    mainOversampler->reset();
-    sidechainOversampler->reset();
-
-    const bool on = parameterCache.overSampling.load (relaxed);
-    const double fs = getSampleRate();
-    const double rate = on ? (double) (int) ((double) mainOversampler->getOversamplingFactor() * fs) : fs;
-    const int channels = mainInputChannels();
-    compressor->prepare (rate, channels);
-    preamp->prepare (rate, channels);
-    latencyUpdatePending.store (true, std::memory_order_release); // applied last in this round
 }

@@ -1,5 +1,7 @@
 #include "PluginProcessor.h"
 
+#include "ParameterTable.h"
+
 namespace
 {
 int formatCodeFor (juce::AudioProcessor::WrapperType type)
@@ -15,6 +17,13 @@ int formatCodeFor (juce::AudioProcessor::WrapperType type)
         return 4;
     return 0;
 }
+
+SignalPath::Options signalPathOptionsFor (juce::AudioProcessor::WrapperType type)
+{
+    SignalPath::Options options;
+    options.aaxMeterPath = type == juce::AudioProcessor::wrapperType_AAX;
+    return options;
+}
 } // namespace
 
 //==============================================================================
@@ -29,29 +38,17 @@ juce::AudioProcessor::BusesProperties KQ_Plugin_Template::makeBusesProperties()
 KQ_Plugin_Template::KQ_Plugin_Template()
     : juce::AudioProcessor (makeBusesProperties())
     , apvts (*this, &undoManager, "Lumenite_Param", getParameterLayout())
+    , signalPath (signalPathOptionsFor (juce::PluginHostType::jucePlugInClientCurrentWrapperType))
+    , rawLevels (signalPath.rawLevels)
 {
     for (size_t i = 0; i < rawParameters.size(); ++i)
-        rawParameters[i] = apvts.getRawParameterValue (ParamIds::all()[(int) i]);
+        rawParameters[i] = apvts.getRawParameterValue (ParameterTable::rows[i].id);
+    for (size_t i = 0; i < meterBallistics.size(); ++i)
+        meterBallistics[i] = signalPath.meters[i].get();
 
     pluginFormat = formatCodeFor (juce::PluginHostType::jucePlugInClientCurrentWrapperType);
 
     setInitialBrowserState();
-
-    const float readoutTimes[8]{0.3f, 0.3f, 30.0f, 30.0f, 0.3f, 0.3f, 20.0f, 20.0f};
-    for (size_t i = 0; i < meterBallistics.size(); ++i)
-        meterBallistics[i] = std::make_unique<Meter_Ballistics> (readoutTimes[i], 0.0f, 1.0f);
-
-    using OS = juce::dsp::Oversampling<double>;
-    mainOversampler = std::make_unique<OS> (2, 1, OS::filterHalfBandPolyphaseIIR, false, true);
-    sidechainOversampler = std::make_unique<OS> (2, 1, OS::filterHalfBandPolyphaseIIR, false, false);
-
-    flavourConvolver = std::make_unique<Analog_Flavor_Convolver>();
-    compressor = std::make_unique<Compressor_Core> (pluginFormat);
-    configureCompressorEngine();
-    preamp = std::make_unique<Preamp_Stage>();
-    lookaheadDelay = std::make_unique<Latency_Delay>();
-    bypassDelay = std::make_unique<Latency_Delay>();
-    noisePlayer = std::make_unique<Noise_Player>();
 
     auto reduction = std::make_unique<juce::AudioParameterFloat> (
         juce::ParameterID{ParamIds::reduction, 0},
@@ -69,32 +66,8 @@ KQ_Plugin_Template::KQ_Plugin_Template()
 
 KQ_Plugin_Template::~KQ_Plugin_Template()
 {
-    for (const auto& id : ParamIds::all())
-        apvts.removeParameterListener (id, this);
-}
-
-void KQ_Plugin_Template::configureCompressorEngine()
-{
-    auto& engine = *compressor;
-
-    // The glue pairs of "60s FET", "Studio Master" and "OPTO" read their gains from the gain table.
-    engine.mainDetectors.fet->setUseGainTable (false);
-    engine.glueDetectors.fet->setUseGainTable (true);
-    engine.mainDetectors.master->setUseGainTable (false);
-    engine.glueDetectors.master->setUseGainTable (true);
-    engine.mainDetectors.opto->setUseGainTable (false);
-    engine.glueDetectors.opto->setUseGainTable (true);
-    engine.grooveDetector->setUseGainTable (false);
-
-    engine.feedbackOutputWeight = 0.5;
-    engine.feedbackInputWeight = 0.5;
-    engine.mainDetectors.modern->configureDetection (1.0, 60.0);
-
-    // The side signal is raised by 3.2 before compression and lowered by 0.3125 after it (3.2 x 0.3125 = 1).
-    engine.msGains.sideInGain = 3.2;
-    engine.msGains.midInGain = 1.0;
-    engine.msGains.sideOutGain = 0.3125;
-    engine.msGains.midOutGain = 1.0;
+    for (size_t i = 0; i < rowListeners.size(); ++i)
+        apvts.removeParameterListener (ParameterTable::rows[i].id, rowListeners[i].get());
 }
 
 //==============================================================================
@@ -138,153 +111,98 @@ int KQ_Plugin_Template::mainInputChannels() const
     return getBusCount (true) > 0 ? getChannelCountOfBus (true, 0) : 0;
 }
 
+Bus_Layout KQ_Plugin_Template::busLayout() const
+{
+    using Layout = Bus_Layout::Side_Chain_Layout;
+    Bus_Layout buses;
+    buses.mainChannels = mainInputChannels();
+    buses.totalInputChannels = getTotalNumInputChannels();
+    buses.totalOutputChannels = getTotalNumOutputChannels();
+
+    const auto* sidechainBus = getBus (true, 1);
+    const auto sidechainLayout = sidechainBus != nullptr ? sidechainBus->getCurrentLayout() : juce::AudioChannelSet();
+    buses.sidechainFirstChannel = getChannelIndexInProcessBlockBuffer (true, 1, 0);
+    buses.sidechainChannels = sidechainBus != nullptr && sidechainBus->isEnabled() ? sidechainLayout.size() : 0;
+    if (sidechainBus == nullptr)
+        buses.sidechainLayout = Layout::none;
+    else if (sidechainLayout == juce::AudioChannelSet::mono())
+        buses.sidechainLayout = Layout::mono;
+    else if (sidechainLayout == juce::AudioChannelSet::stereo())
+        buses.sidechainLayout = Layout::stereo;
+    else
+        buses.sidechainLayout = Layout::other;
+    return buses;
+}
+
 //==============================================================================
 void KQ_Plugin_Template::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
-    const auto fs = sampleRate;
     const auto maxBlock = juce::jmax (1, maximumExpectedSamplesPerBlock);
-    const auto channels = mainInputChannels();
     preparedBlockSize = maxBlock;
 
     // Later requests read the rate and block size back from the processor, so make sure they
     // are those announced here even when a caller skipped this step.
     setRateAndBufferSizeDetails (sampleRate, maxBlock);
 
-    meterBallistics[0]->prepare (fs, true, 0.001, 1.2, 0.8);
-    meterBallistics[1]->prepare (fs, true, 0.001, 1.2, 0.8);
-    meterBallistics[2]->prepare (fs, true, 0.0, 0.0, 0.0);
-    meterBallistics[3]->prepare (fs, true, 0.0, 0.0, 0.0);
-    meterBallistics[4]->prepare (fs, true, 0.0, 4.0, 1.0);
-    meterBallistics[5]->prepare (fs, true, 0.0, 4.0, 1.0);
-    meterBallistics[6]->prepare (fs, false, 0.001, 0.2, 0.05);
-    meterBallistics[7]->prepare (fs, false, 0.001, 0.2, 0.05);
-
-    // Both oversamplers are initialised once for the largest block; switching oversampling
-    // later only resets them.
-    mainOversampler->reset();
-    sidechainOversampler->reset();
-    mainOversampler->initProcessing ((size_t) maxBlock);
-    sidechainOversampler->initProcessing ((size_t) maxBlock);
-
-    flavourConvolver->loadImpulseResponses (fs, channels, getTotalNumOutputChannels(), maxBlock);
-    noisePlayer->load (fs, channels);
-
-    // Every buffer and delay line is sized here for the largest case (20 ms lookahead, the
-    // longest flavour latency, the oversampler's latency, the largest block doubled for
-    // oversampling), so no later request allocates on the audio thread.
-    const auto maxChannels = juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels(), 2);
-    const int maxDelay = (int) std::ceil (maxLookaheadSeconds * fs) + Analog_Flavor_Convolver::maxLatencySamples +
-                         (int) std::ceil (mainOversampler->getLatencyInSamples()) + 1;
-    lookaheadDelay->reserve (maxDelay, maxBlock, 2);
-    bypassDelay->reserve (maxDelay, maxBlock, 2);
-    lookaheadDelay->configure (0.0, parameterCache.lookaheadSeconds.load(), (int) fs, maxBlock, channels);
-    lookaheadChanged = false;
-
-    workBuffer.setSize (maxChannels, maxBlock, false, true, false);
-    sidechainCopy.setSize (2, 2 * maxBlock, false, true, false);
-    mixDryBuffer.setSize (2, 2 * maxBlock, false, true, false);
-    flavourBuffer.setSize (2, maxBlock, false, true, false);
-    preamp->reserve (2, 2 * maxBlock);
-    compressor->reserve (2, 2 * maxBlock);
-
-    flavourConvolver->currentFlavour.store (parameterCache.analogFlavor.load());
-    flavourConvolver->reloadPending.store (true);
-
-    // No block runs during prepareToPlay: push and apply everything now, so the first
+    // No block runs during prepareToPlay: push and hand over everything now, so the first
     // block does not repeat it.
     pushAllParameters();
-    applyPendingChanges();
-    latencyReporter.handOver(); // hosts read the latency right after this call
     parametersDirty = false;
-
-    inputGainCurrent = inputGainTarget.load();
-    outputGainCurrent = outputGainTarget.load();
-    masterMixCurrent = parameterCache.masterMix.load();
-    preamp->driveCurrent = preamp->drive;
-    preamp->wetGainCurrent = preamp->mix;
-    preamp->dryGainCurrent = preamp->mix;
-    compressor->startRampsAtTargets();
+    compressorUpdatePending = preampUpdatePending = msModePending = latencyUpdatePending = oversamplingPending = false;
+    lookaheadChanged = false;
+    signalPath.prepare (sampleRate, maxBlock, busLayout(), blockSettings());
+    takeLatencyFromSignalPath();
+    latencyReporter.handOver(); // hosts read the latency right after this call
     panelRefreshPending = true;
 }
 
 //==============================================================================
-namespace
-{
-// A view of samples [start, start + length) of every channel of a buffer.
+// One chunk of at most the prepared size: the hand-over at its start, then the signal path.
 template <typename Sample>
-juce::AudioBuffer<Sample> chunkOf (juce::AudioBuffer<Sample>& buffer, int start, int length, Sample** pointers)
+void KQ_Plugin_Template::processChunk (juce::AudioBuffer<Sample>& chunk)
 {
-    const int channels = juce::jmin (buffer.getNumChannels(), 32);
-    for (int ch = 0; ch < channels; ++ch)
-        pointers[ch] = buffer.getWritePointer (ch, start);
-    return juce::AudioBuffer<Sample> (pointers, channels, length);
-}
-} // namespace
+    if (parametersDirty.exchange (false, std::memory_order_acq_rel))
+        pushAllParameters();
+    applyPendingChanges();
+    signalPath.process (chunk);
+    diagnosticsCode.store (signalPath.getRoutingCode(), std::memory_order_relaxed);
 
-void KQ_Plugin_Template::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
+    if (signalPath.options.aaxMeterPath && hostGainReductionParameter != nullptr)
+        hostGainReductionParameter->setValueNotifyingHost ((float) signalPath.getGainReduction());
+}
+
+// Hosts may send longer blocks than announced: they are processed in prepared-size chunks,
+// each starting like a block of its own.
+template <typename Sample>
+void KQ_Plugin_Template::processInChunks (juce::AudioBuffer<Sample>& buffer)
 {
     const int numSamples = buffer.getNumSamples();
     const int chunkSize = juce::jmax (1, preparedBlockSize);
     if (numSamples <= chunkSize)
     {
-        processDsp (buffer);
+        processChunk (buffer);
         return;
     }
 
-    // Hosts may send longer blocks than announced: process them in prepared-size chunks.
-    double* pointers[32];
+    Sample* pointers[32];
+    const int channels = juce::jmin (buffer.getNumChannels(), 32);
     for (int start = 0; start < numSamples; start += chunkSize)
     {
-        auto chunk = chunkOf (buffer, start, juce::jmin (chunkSize, numSamples - start), pointers);
-        processDsp (chunk);
+        for (int ch = 0; ch < channels; ++ch)
+            pointers[ch] = buffer.getWritePointer (ch, start);
+        juce::AudioBuffer<Sample> chunk (pointers, channels, juce::jmin (chunkSize, numSamples - start));
+        processChunk (chunk);
     }
 }
 
-template <typename Sample>
-void KQ_Plugin_Template::copyIntoWorkBuffer (const juce::AudioBuffer<Sample>& source,
-                                             int start,
-                                             int channels,
-                                             int length)
+void KQ_Plugin_Template::processBlock (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
 {
-    workBuffer.setSize (workBuffer.getNumChannels(), length, true, false, true);
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        const auto* src = source.getReadPointer (ch, start);
-        auto* dst = workBuffer.getWritePointer (ch);
-        for (int i = 0; i < length; ++i)
-            dst[i] = (double) src[i];
-    }
-}
-
-template <typename Sample>
-void KQ_Plugin_Template::copyFromWorkBuffer (juce::AudioBuffer<Sample>& destination,
-                                             int start,
-                                             int channels,
-                                             int length) const
-{
-    for (int ch = 0; ch < channels; ++ch)
-    {
-        const auto* src = workBuffer.getReadPointer (ch);
-        auto* dst = destination.getWritePointer (ch, start);
-        for (int i = 0; i < length; ++i)
-            dst[i] = (Sample) src[i];
-    }
+    processInChunks (buffer);
 }
 
 void KQ_Plugin_Template::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
-    const int numChannels = juce::jmin (buffer.getNumChannels(), workBuffer.getNumChannels());
-    const int numSamples = buffer.getNumSamples();
-    const int chunkSize = juce::jmax (1, preparedBlockSize);
-
-    for (int start = 0; start < numSamples; start += chunkSize)
-    {
-        const int n = juce::jmin (chunkSize, numSamples - start);
-        copyIntoWorkBuffer (buffer, start, numChannels, n);
-        juce::AudioBuffer<double> view (workBuffer.getArrayOfWritePointers(), numChannels, n);
-        processDsp (view);
-        copyFromWorkBuffer (buffer, start, numChannels, n);
-    }
+    processInChunks (buffer);
 }
 
 void KQ_Plugin_Template::processBlockBypassed (juce::AudioBuffer<double>& buffer, juce::MidiBuffer&)
@@ -297,43 +215,13 @@ void KQ_Plugin_Template::processBlockBypassed (juce::AudioBuffer<float>& buffer,
     processBypassed (buffer);
 }
 
+// Only the main-bus channels of the host buffer are written; any sidechain channels are left alone.
 template <typename Sample>
 void KQ_Plugin_Template::processBypassed (juce::AudioBuffer<Sample>& buffer)
 {
-    juce::ScopedNoDenormals noDenormals;
-    const int n = buffer.getNumSamples();
-
-    if (editorShowing.load (std::memory_order_relaxed) == 1)
-    {
-        const double silence = 0.0;
-        for (size_t i : {0u, 2u, 4u, 6u})
-            meterBallistics[i]->process (silence, silence, n);
-        meterBallistics[7]->gainLeft.store (1.0, std::memory_order_relaxed);
-        meterBallistics[7]->gainRight.store (1.0, std::memory_order_relaxed);
-        for (size_t i : {1u, 3u, 5u, 7u})
-            meterBallistics[i]->process (silence, silence, n);
-    }
-
-    // Delay the main bus by the active path's latency and write it back into the main-bus
-    // channels of the host buffer; any sidechain channels are left alone. The lookahead
-    // line keeps receiving the input so that leaving the bypass replays no stale audio.
     auto mainBus = getBusBuffer (buffer, true, 0);
-    const int channels = juce::jmin (mainBus.getNumChannels(), workBuffer.getNumChannels());
-    const int chunkSize = juce::jmax (1, preparedBlockSize);
-
-    for (int start = 0; start < n; start += chunkSize)
-    {
-        const int length = juce::jmin (chunkSize, n - start);
-        copyIntoWorkBuffer (mainBus, start, channels, length);
-        juce::AudioBuffer<double> view (workBuffer.getArrayOfWritePointers(), channels, length);
-        lookaheadDelay->push (view);
-        bypassDelay->process (view);
-        copyFromWorkBuffer (mainBus, start, channels, length);
-    }
+    signalPath.processBypassed (mainBus, editorShowing.load (std::memory_order_relaxed) == 1);
 }
-
-template void KQ_Plugin_Template::processBypassed (juce::AudioBuffer<float>&);
-template void KQ_Plugin_Template::processBypassed (juce::AudioBuffer<double>&);
 
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter() { return new KQ_Plugin_Template(); }

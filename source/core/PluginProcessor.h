@@ -1,42 +1,26 @@
 #pragma once
 
 #include "LatencyReporter.h"
+#include "ParameterCache.h"
 #include "ParameterLayout.h"
 #include "ProductConstants.h"
-#include "dsp/Analog_Flavor_Convolver.h"
-#include "dsp/Compressor_Core.h"
-#include "dsp/Latency_Delay.h"
-#include "dsp/Meter_Ballistics.h"
-#include "dsp/Noise_Player.h"
-#include "dsp/Preamp_Stage.h"
+#include "dsp/SignalPath.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <array>
 #include <atomic>
 #include <memory>
 
-// Parameter values in engine units. The signal path reads only these, never the tree.
-// Every field is shared between the audio thread and the threads that change parameters.
-struct ParameterCache
+namespace ParameterTable
 {
-    std::atomic<int> compMode{1}, preampSpice{1}, analogFlavor{0}, glueMagic{1};
-    std::atomic<double> inputDb{1.0}, outputDb{1.0}, threshold{1.0}, ratio{1.0}, attack{1.0}, release{1.0}, punch{1.0},
-        groove{1.0}, imager{1.0}, preampMix{1.0}, glueMix{1.0}, masterMix{1.0}, knee{1.0}, peakRms{1.0}, range{1.0},
-        noise{1.0}, scFilter{1.0};
-    std::atomic<bool> autoAttack{false}, autoRelease{false}, autoGain{false};
-    std::atomic<int> feedBack{0};
-    std::atomic<bool> msMode{false}, stereoLink{false}, overSampling{false}, bypass{false};
-    std::atomic<int> extSideChain{0};
-    std::atomic<bool> scListen{false};
-    std::atomic<double> lookaheadSeconds{0.0};
-};
+struct Row;
+}
 
 class KQ_Plugin_Template : public juce::AudioProcessor, public juce::AudioProcessorValueTreeState::Listener
 {
 public:
-    static constexpr double maxLookaheadSeconds = 0.020;
+    static constexpr double maxLookaheadSeconds = SignalPath::maxLookaheadSeconds;
 
     KQ_Plugin_Template();
     ~KQ_Plugin_Template() override;
@@ -87,11 +71,8 @@ public:
     // Settings file
     void loadUserSettings();
 
-    // The block routine
-    void processDsp (juce::AudioBuffer<double>& buffer);
-
-    // Applies the engine changes that other threads requested; runs on the audio thread at
-    // the start of every block (and in prepareToPlay, when no block runs).
+    // Applies the engine changes that other threads requested, with the block-start settings;
+    // runs on the audio thread at the start of every block.
     void applyPendingChanges();
 
     //==============================================================================
@@ -132,45 +113,48 @@ public:
     bool curveCheck2 = false;
     std::atomic<bool> thresholdCurveDirty{false}, ratioCurveDirty{false}, kneeCurveDirty{false};
     bool curveUpdateRequested = false;
-    std::array<std::unique_ptr<Meter_Ballistics>, 8> meterBallistics;
-    std::array<std::atomic<double>, 8> rawLevels{};
     ParameterCache parameterCache;
     std::atomic<bool> lookaheadChanged{false};
-    double oversamplingMakeUpGain = 1.023292992280754;
-    juce::AudioBuffer<double> mainBuffer, sidechainBuffer, outputView;
-    juce::AudioBuffer<double> workBuffer;
-    juce::AudioBuffer<float> flavourBuffer;
-    juce::AudioBuffer<double> mixDryBuffer;
     std::atomic<double> inputGainTarget{0.0}, outputGainTarget{0.0};
-    std::unique_ptr<Compressor_Core> compressor;
     juce::AudioParameterFloat* hostGainReductionParameter = nullptr;
-    std::unique_ptr<Preamp_Stage> preamp;
-    int preampType = 0;
-    double preampDrive = 0.0;
-    float preampMakeupGain = 0.0f;
-    bool preampMakeupOn = false;
-    std::unique_ptr<Noise_Player> noisePlayer;
-    std::unique_ptr<Analog_Flavor_Convolver> flavourConvolver;
-    std::unique_ptr<juce::dsp::Oversampling<double>> mainOversampler, sidechainOversampler;
-    std::unique_ptr<Latency_Delay> lookaheadDelay, bypassDelay;
-    double inputGainCurrent = 0.0, outputGainCurrent = 0.0, masterMixCurrent = 0.0;
+
+    // The signal path and the views the editor and the host wrapper read of it.
+    SignalPath signalPath;
+    std::array<Meter_Ballistics*, SignalPath::numMeters> meterBallistics{};
+    std::array<std::atomic<double>, SignalPath::numMeters>& rawLevels;
 
 private:
     // Requests raised off the audio thread and applied by applyPendingChanges().
     std::atomic<bool> compressorUpdatePending{false}, preampUpdatePending{false}, msModePending{false},
         latencyUpdatePending{false}, oversamplingPending{false};
 
-    void applyCompressorParameters();
-    void applyPreamp();
-    void applyMsMode();
-    void applyLatency();
-    void applyOversampling();
-    void storeInputGain (double db);
-    void storeOutputGain (double db);
+    // Stores a value in engine units in the row's cache field and raises what the row dirties.
+    void storeEngineValue (const ParameterTable::Row& row, double value);
+    // One listener per tree parameter, so a change reaches its row without looking up its ID.
+    struct RowListener : juce::AudioProcessorValueTreeState::Listener
+    {
+        RowListener (KQ_Plugin_Template& p, size_t rowIndex)
+            : processor (p)
+            , index (rowIndex)
+        {
+        }
+        void parameterChanged (const juce::String&, float newValue) override;
+
+        KQ_Plugin_Template& processor;
+        size_t index;
+    };
+    std::vector<std::unique_ptr<RowListener>> rowListeners;
+
+    SignalPath::Settings blockSettings() const;
+    Bus_Layout busLayout() const;
+    void takeLatencyFromSignalPath();
+    template <typename Sample>
+    void processChunk (juce::AudioBuffer<Sample>& chunk);
 
     void setInitialBrowserState();
-    void configureCompressorEngine();
 
+    template <typename Sample>
+    void processInChunks (juce::AudioBuffer<Sample>& buffer);
     template <typename Sample>
     void processBypassed (juce::AudioBuffer<Sample>& buffer);
 
@@ -180,19 +164,6 @@ private:
 
     // The tree's raw values in layout order, so full pushes on the audio thread need no lookups.
     std::array<std::atomic<float>*, ParamIds::numTreeParameters> rawParameters{};
-    float rawValue (const char* id) const;
-
-    // Owned detector input when the sidechain is a copy (never a view of host memory).
-    juce::AudioBuffer<double> sidechainCopy;
-
-    template <typename Sample>
-    void copyIntoWorkBuffer (const juce::AudioBuffer<Sample>& source, int start, int channels, int length);
-    template <typename Sample>
-    void copyFromWorkBuffer (juce::AudioBuffer<Sample>& destination, int start, int channels, int length) const;
-
-    void routeBuses (juce::AudioBuffer<double>& buffer, int channels, int extSideChain);
-    void meterInput (int channels, int numSamples);
-    void meterOutput (int channels, int numSamples);
 
     // Declared last: its timer stops before anything it reports about is destroyed.
     LatencyReporter latencyReporter{*this};

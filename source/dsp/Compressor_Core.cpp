@@ -56,8 +56,13 @@ const double msLinkTrimIn = std::pow (10.0, 0.125);
 const double msLinkTrimOut = std::pow (10.0, -0.125);
 } // namespace
 
-Compressor_Core::Compressor_Core (int32_t format)
-    : pluginFormat (format)
+Compressor_Core::Compressor_Core()
+    : Compressor_Core (Options{})
+{
+}
+
+Compressor_Core::Compressor_Core (Options engineOptions)
+    : options (engineOptions)
 {
     for (auto* pairs : {&mainDetectors, &glueDetectors})
     {
@@ -120,53 +125,32 @@ void Compressor_Core::prepare (double sampleRate, int32_t channels)
     designSidechainFilter();
 }
 
-void Compressor_Core::setParameters (float thresholdDb,
-                                     float ratioValue,
-                                     float attackMs,
-                                     float releaseMs,
-                                     float kneeValue,
-                                     float peakRmsValue,
-                                     float rangeDb,
-                                     int32_t mode,
-                                     float punch,
-                                     float groove,
-                                     bool listen,
-                                     int32_t scFilter,
-                                     bool autoGainOn,
-                                     int32_t feedBack,
-                                     bool msModeOn,
-                                     bool stereoLinkOn,
-                                     int32_t glueMagicIndex,
-                                     float glueMixValue,
-                                     float imagerValue,
-                                     bool bypassOn,
-                                     bool autoAttackOn,
-                                     bool autoReleaseOn,
-                                     bool externalSidechainOn)
+void Compressor_Core::setParameters (const Settings& s)
 {
-    threshold = thresholdDb;
-    ratio = ratioValue;
-    attack = attackMs;
-    release = releaseMs;
-    knee = kneeValue;
-    peakRms = peakRmsValue;
-    range = rangeDb;
-    compMode = (double) mode;
-    punchAmount = (double) punch * 0.01;
-    grooveAmount = (double) groove * 0.01;
-    scListen = listen;
-    scFilterHz = (double) scFilter;
-    autoGain = autoGainOn;
-    topology = feedBack;
-    msMode = msModeOn;
-    stereoLink = stereoLinkOn;
-    glueMagic = glueMagicIndex;
-    glueMix = glueMixValue;
-    imagerAmount = imagerValue;
-    bypass = bypassOn;
-    autoAttack = autoAttackOn;
-    autoRelease = autoReleaseOn;
-    externalSidechain = externalSidechainOn;
+    const float thresholdDb = s.threshold, ratioValue = s.ratio, rangeDb = s.range;
+    threshold = s.threshold;
+    ratio = s.ratio;
+    attack = s.attack;
+    release = s.release;
+    knee = s.knee;
+    peakRms = s.peakRms;
+    range = s.range;
+    compMode = s.compMode;
+    punchAmount = (double) s.punch * 0.01;
+    grooveAmount = (double) s.groove * 0.01;
+    scListen = s.scListen;
+    scFilterHz = (double) s.scFilter;
+    autoGain = s.autoGain;
+    topology = s.feedBack;
+    msMode = s.msMode;
+    stereoLink = s.stereoLink;
+    glueMagic = s.glueMagic;
+    glueMix = s.glueMix;
+    imagerAmount = s.imager;
+    bypass = s.bypass;
+    autoAttack = s.autoAttack;
+    autoRelease = s.autoRelease;
+    externalSidechain = s.externalSidechain;
 
     imager.updateCoefficients (imagerAmount * 0.01, 0.2);
 
@@ -207,50 +191,66 @@ void Compressor_Core::setSumBeforeRectify (bool sumFirst)
     glueDetectors.modern->setSumBeforeRectify (sumFirst);
 }
 
+Detector_Settings Compressor_Core::detectorSettings() const noexcept
+{
+    return {threshold, ratio, attack, release, knee, peakRms};
+}
+
 void Compressor_Core::pushAllDetectorParameters()
 {
-    const float t = (float) threshold, r = (float) ratio, a = (float) attack, rel = (float) release, k = (float) knee,
-                p = (float) peakRms;
-
+    const auto settings = detectorSettings();
     for (auto* pairs : {&mainDetectors, &glueDetectors})
     {
-        pairs->modern->setParameters (threshold, ratio, attack, release, knee, peakRms);
-        pairs->fet->setParameters (t, r, a, rel, k, p);
-        pairs->vca->setParameters (t, r, a, rel, k, p);
-        pairs->master->setParameters (threshold, ratio, attack, release, knee, peakRms);
-        pairs->opto->setParameters (t, r, a, rel, k, p);
-        pairs->tube->setParameters (t, r, a, rel, k, p);
+        pairs->modern->setParameters (settings);
+        pairs->fet->setParameters (settings);
+        pairs->vca->setParameters (settings);
+        pairs->master->setParameters (settings);
+        pairs->opto->setParameters (settings);
+        pairs->tube->setParameters (settings);
     }
 
-    punchDetector->setPunchThreshold (t);
+    punchDetector->setPunchThreshold ((float) threshold);
     punchDetector->configureAsPunch();
     grooveDetector->configureGroove (threshold);
 }
 
 void Compressor_Core::pushModeParameters()
 {
-    const float t = (float) threshold, r = (float) ratio, a = (float) attack, rel = (float) release, k = (float) knee,
-                p = (float) peakRms;
+    const auto settings = detectorSettings();
+    visitModePairs (
+        [&] (auto* mainPair, auto* gluePair)
+        {
+            if (mainPair != nullptr)
+            {
+                mainPair->setParameters (settings);
+                gluePair->setParameters (settings);
+            }
+        });
 
-    for (auto* pairs : {&mainDetectors, &glueDetectors})
-    {
-        if (compMode == 0.0)
-            pairs->modern->setParameters (threshold, ratio, attack, release, knee, peakRms);
-        else if (compMode == 1.0)
-            pairs->fet->setParameters (t, r, a, rel, k, p);
-        else if (compMode == 2.0)
-            pairs->vca->setParameters (t, r, a, rel, k, p);
-        else if (compMode == 3.0)
-            pairs->master->setParameters (threshold, ratio, attack, release, knee, peakRms);
-        else if (compMode == 4.0)
-            pairs->opto->setParameters (t, r, a, rel, k, p);
-        else if (compMode == 5.0)
-            pairs->tube->setParameters (t, r, a, rel, k, p);
-    }
-
-    punchDetector->setPunchThreshold (t);
+    punchDetector->setPunchThreshold ((float) threshold);
     // Only the threshold changes here: the groove settings are fixed and touch no state.
     grooveDetector->configureGroove (threshold);
+}
+
+template <typename Visitor>
+void Compressor_Core::visitModePairs (Visitor&& visit)
+{
+    switch (compMode)
+    {
+        case Comp_Mode::modern:
+            return visit (mainDetectors.modern.get(), glueDetectors.modern.get());
+        case Comp_Mode::fet:
+            return visit (mainDetectors.fet.get(), glueDetectors.fet.get());
+        case Comp_Mode::luxeVca:
+            return visit (mainDetectors.vca.get(), glueDetectors.vca.get());
+        case Comp_Mode::studioMaster:
+            return visit (mainDetectors.master.get(), glueDetectors.master.get());
+        case Comp_Mode::opto:
+            return visit (mainDetectors.opto.get(), glueDetectors.opto.get());
+        case Comp_Mode::tube:
+            return visit (mainDetectors.tube.get(), glueDetectors.tube.get());
+    }
+    visit ((Modern_Detector*) nullptr, (Modern_Detector*) nullptr);
 }
 
 void Compressor_Core::designGlueEq()
@@ -278,17 +278,17 @@ double Compressor_Core::autoGainDb() const
     const double a = (double) (((float) attack - 0.1f) / 249.9f);
     const float n = ((float) range + 60.0f) / 59.0f;
 
+    // Depth and attack weight of the make-up per Comp Mode.
+    struct Auto_Gain_Shape
+    {
+        double depth, attackWeight;
+    };
+    static constexpr Auto_Gain_Shape shapes[]{
+        {25.0, 0.8}, {40.0, 0.2}, {16.0, 0.8}, {16.0, 0.8}, {15.0, 0.8}, {19.0, 0.8}};
+    const auto index = (size_t) compMode;
     double k = 1.0, h = 1.0;
-    if (compMode == 0.0)
-        k = 25.0, h = 1.0 - 0.8 * a;
-    else if (compMode == 1.0)
-        k = 40.0, h = 1.0 - 0.2 * a;
-    else if (compMode == 2.0 || compMode == 3.0)
-        k = 16.0, h = 1.0 - 0.8 * a;
-    else if (compMode == 4.0)
-        k = 15.0, h = 1.0 - 0.8 * a;
-    else if (compMode == 5.0)
-        k = 19.0, h = 1.0 - 0.8 * a;
+    if (index < std::size (shapes))
+        k = shapes[index].depth, h = 1.0 - shapes[index].attackWeight * a;
 
     return (1.0 - (double) t) * k * ratioShape * h * (1.0 - (double) n) - 2.0 * punchAmount - 2.0 * grooveAmount;
 }
@@ -314,7 +314,7 @@ void Compressor_Core::process (juce::AudioBuffer<double>& main, juce::AudioBuffe
     double* mainRight = stereo ? main.getWritePointer (1) : mainLeft;
     double* scLeft = sidechain.getWritePointer (0);
     double* scRight = scLeft;
-    const bool aaxExternal = pluginFormat == 1 && externalSidechain;
+    const bool aaxExternal = options.aaxMeterPath && externalSidechain;
     if (stereo && scChannels >= 2 && !aaxExternal)
         scRight = sidechain.getWritePointer (1);
 
@@ -362,24 +362,10 @@ void Compressor_Core::process (juce::AudioBuffer<double>& main, juce::AudioBuffe
         encode (sidechain, scLeft, scRight, scSamples);
 
     stepStereo = stereo;
-    stepMetering = meteringActive.load (std::memory_order_relaxed) || pluginFormat == 1;
+    stepMetering = meteringActive.load (std::memory_order_relaxed) || options.aaxMeterPath;
 
-    if (compMode == 0.0)
-        processSamples (
-            mainLeft, mainRight, scLeft, scRight, n, mainDetectors.modern.get(), glueDetectors.modern.get());
-    else if (compMode == 1.0)
-        processSamples (mainLeft, mainRight, scLeft, scRight, n, mainDetectors.fet.get(), glueDetectors.fet.get());
-    else if (compMode == 2.0)
-        processSamples (mainLeft, mainRight, scLeft, scRight, n, mainDetectors.vca.get(), glueDetectors.vca.get());
-    else if (compMode == 3.0)
-        processSamples (
-            mainLeft, mainRight, scLeft, scRight, n, mainDetectors.master.get(), glueDetectors.master.get());
-    else if (compMode == 4.0)
-        processSamples (mainLeft, mainRight, scLeft, scRight, n, mainDetectors.opto.get(), glueDetectors.opto.get());
-    else if (compMode == 5.0)
-        processSamples (mainLeft, mainRight, scLeft, scRight, n, mainDetectors.tube.get(), glueDetectors.tube.get());
-    else
-        processSamples<Modern_Detector> (mainLeft, mainRight, scLeft, scRight, n, nullptr, nullptr);
+    visitModePairs ([&] (auto* mainPair, auto* gluePair)
+                    { processSamples (mainLeft, mainRight, scLeft, scRight, n, mainPair, gluePair); });
 
     publish();
 

@@ -24,7 +24,44 @@
 class Compressor_Core
 {
 public:
-    explicit Compressor_Core (int32_t pluginFormat);
+    // The "Comp Mode" choices, in choice order.
+    enum class Comp_Mode : int32_t
+    {
+        modern,
+        fet,
+        luxeVca,
+        studioMaster,
+        opto,
+        tube
+    };
+
+    // How the engine serves its host.
+    struct Options
+    {
+        // AAX hosts show the engine's gain reduction in their own meter, so the gains are published on
+        // every block, and an external side chain keys both channels from its first channel.
+        bool aaxMeterPath = false;
+    };
+
+    // Every parameter of the engine, in parameter units.
+    struct Settings
+    {
+        float threshold = 0.0f, ratio = 4.0f, attack = 10.0f, release = 30.0f, knee = 25.0f, peakRms = 0.0f;
+        float range = -60.0f;
+        Comp_Mode compMode = Comp_Mode::modern;
+        float punch = 0.0f, groove = 0.0f;
+        bool scListen = false;
+        int32_t scFilter = 19;
+        bool autoGain = false;
+        int32_t feedBack = 0;
+        bool msMode = false, stereoLink = true;
+        int32_t glueMagic = 0;
+        float glueMix = 0.0f, imager = 0.0f;
+        bool bypass = false, autoAttack = false, autoRelease = false, externalSidechain = false;
+    };
+
+    Compressor_Core();
+    explicit Compressor_Core (Options options);
 
     // The engine works in place on the buffers it is given and keeps no block storage: nothing to reserve.
     void reserve (int maxChannels, int maxBlockSamples);
@@ -35,29 +72,7 @@ public:
     // Starts the glue make-up ramp at its target (no ramp in the first block after prepareToPlay).
     void startRampsAtTargets();
 
-    void setParameters (float threshold,
-                        float ratio,
-                        float attack,
-                        float release,
-                        float knee,
-                        float peakRms,
-                        float range,
-                        int32_t compMode,
-                        float punch,
-                        float groove,
-                        bool scListen,
-                        int32_t scFilter,
-                        bool autoGain,
-                        int32_t feedBack,
-                        bool msMode,
-                        bool stereoLink,
-                        int32_t glueMagic,
-                        float glueMix,
-                        float imager,
-                        bool bypass,
-                        bool autoAttack,
-                        bool autoRelease,
-                        bool externalSidechain);
+    void setParameters (const Settings& settings);
 
     // Compresses the main buffer in place. The sidechain buffer (at least as many channels as the main bus,
     // same length) keys the detectors; an external one is only read, while the block routine's own copy is
@@ -104,10 +119,10 @@ public:
 
     //==============================================================================
     // Parameter values and derived values (read by tests and the processor; written by setParameters).
-    int32_t pluginFormat;
+    Options options;
     int32_t numChannels = 2;
     double threshold = 1.0, ratio = 1.0, attack = 1.0, release = 1.0, knee = 1.0, peakRms = 1.0, range = 1.0;
-    double compMode = 1.0;
+    Comp_Mode compMode = Comp_Mode::fet;
     double punchAmount = 1.0, grooveAmount = 1.0;
     double scFilterHz = 1.0;
     bool scListen = false;
@@ -161,12 +176,18 @@ public:
     double autoGainDb() const;
 
 private:
+    Detector_Settings detectorSettings() const noexcept;
     void pushAllDetectorParameters();
     void pushModeParameters();
     void designGlueEq();
     void designSidechainFilter();
     void analyseCrest (const double* x, int n);
     void publish();
+
+    // Calls visit (mainPair, gluePair) with the detector pairs of the current Comp Mode, or with two null
+    // Modern pairs when the mode is none of the choices.
+    template <typename Visitor>
+    void visitModePairs (Visitor&& visit);
 
     template <typename Pair>
     void processSamples (double* left,

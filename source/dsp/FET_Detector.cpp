@@ -13,18 +13,7 @@ constexpr double fetTimeConstant = 0.4353339357479107;
 constexpr double smallestNormalFloat = 1.175494351e-38;
 } // namespace
 
-FET_Channel::FET_Channel()
-    : lnTenth (std::log (0.1))
-{
-}
-
-double FET_Channel::rmsStage (double v)
-{
-    if (rmsTimeMs <= 0.0)
-        return v;
-    rmsState = v * v * (1.0 - rmsCoef) + rmsCoef * rmsState;
-    return std::sqrt (rmsState) * 0.7;
-}
+FET_Channel::FET_Channel() = default;
 
 double FET_Channel::updateEnvelope (double m)
 {
@@ -72,13 +61,13 @@ double FET_Channel::gainFromMagnitude (double m)
 
 double FET_Channel::processMono (const double& x)
 {
-    return gainFromMagnitude (std::abs (rmsStage (guardDetectorInput (x))));
+    return gainFromMagnitude (std::abs (rms.process (guardDetectorInput (x))));
 }
 
 double FET_Channel::processLinked (const double& l, const double& r)
 {
-    const double a = std::abs (rmsStage (guardDetectorInput (l)));
-    const double b = std::abs (rmsStage (guardDetectorInput (r)));
+    const double a = std::abs (rms.process (guardDetectorInput (l)));
+    const double b = std::abs (rms.process (guardDetectorInput (r)));
     return gainFromMagnitude ((a + b) * 0.5);
 }
 
@@ -91,25 +80,19 @@ void FET_Detector::prepare (double sampleRate)
         channel->releaseMs = 1.0;
         channel->attackCoef = std::exp (-fetTimeConstant / (sampleRate * 0.001));
         channel->releaseCoef = channel->attackCoef;
-        channel->rmsTimeMs = 0.0;
-        channel->rmsCoef = 0.0;
-        channel->rmsState = 0.0;
+        channel->rms = {};
     }
 }
 
-void FET_Detector::setParameters (const float& threshold,
-                                  const float& ratio,
-                                  const float& attack,
-                                  const float& release,
-                                  const float& knee,
-                                  const float& peakRms)
+void FET_Detector::setParameters (const Detector_Settings& settings)
 {
-    const double thresholdValue = static_cast<double> (threshold);
-    const double ratioValue = static_cast<double> (ratio);
-    const double attackValue = static_cast<double> (attack);
-    const double releaseValue = static_cast<double> (release);
-    const double kneeValue = static_cast<double> (knee);
-    const double peakRmsValue = static_cast<double> (peakRms);
+    const auto s = settings.inSinglePrecision();
+    const double thresholdValue = s.threshold;
+    const double ratioValue = s.ratio;
+    const double attackValue = s.attack;
+    const double releaseValue = s.release;
+    const double kneeValue = s.knee;
+    const double peakRmsValue = s.peakRms;
 
     thresholdDb = thresholdValue + 4.0;
     attackTimeMs = attackValue < 0.0001 ? 0.0001 : attackValue;
@@ -127,16 +110,7 @@ void FET_Detector::setParameters (const float& threshold,
 
         channel->kneeParameter = kneeValue;
 
-        if (peakRmsValue <= 0.0)
-        {
-            channel->rmsTimeMs = 0.0;
-            channel->rmsCoef = 0.0;
-        }
-        else
-        {
-            channel->rmsTimeMs = peakRmsValue;
-            channel->rmsCoef = std::exp (channel->lnTenth / (peakRmsValue * 0.001 * channel->sampleRate));
-        }
+        channel->rms.setWindow (peakRmsValue, channel->sampleRate);
     }
 }
 

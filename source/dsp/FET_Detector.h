@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
+#include "Rms_Stage.h"
+
 #include "Detector_Pair.h"
 
 #include <memory>
@@ -15,9 +19,6 @@ public:
     double processMono (const double& x);
     // One linear gain for a stereo pair; the level is the mean of the two magnitudes.
     double processLinked (const double& l, const double& r);
-
-    // RMS stage: 0.7 x the running RMS while the window is on, the sample itself otherwise.
-    double rmsStage (double v);
     // Advances the envelope with the magnitude m and returns the level in dB (-96 dB for a zero envelope).
     double updateEnvelope (double m);
     // Gain change in dB (<= 0) for a level in dB.
@@ -34,10 +35,7 @@ public:
     double releaseCoef = 0.0;
     double sampleRate = 44100.0;
     double envelope = 0.0;
-    double rmsCoef = 0.0;
-    double rmsState = 0.0;
-    double rmsTimeMs = 0.0;
-    double lnTenth;
+    Rms_Stage rms;
     bool useGainTable = false;
 };
 
@@ -47,12 +45,7 @@ class FET_Detector : public Detector_Pair<FET_Channel>
 public:
     // Resets the time coefficients for the rate and clears the RMS stage; the envelope runs on.
     void prepare (double sampleRate);
-    void setParameters (const float& threshold,
-                        const float& ratio,
-                        const float& attack,
-                        const float& release,
-                        const float& knee,
-                        const float& peakRms);
+    void setParameters (const Detector_Settings& settings);
     void setUseGainTable (bool use);
 
     double thresholdDb = 0.0;

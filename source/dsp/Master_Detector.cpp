@@ -17,7 +17,6 @@ double shapeGain (double g) { return g + g * (1.0 - g); }
 } // namespace
 
 Master_Channel::Master_Channel()
-    : lnTenth (std::log (0.1))
 {
     attackCoef = smoothingCoefficient (attackTime, sampleRate);
     releaseCoef = smoothingCoefficient (releaseTime, sampleRate);
@@ -29,21 +28,12 @@ void Master_Channel::prepare (double newSampleRate)
     sampleRate = newSampleRate;
     gainState = 0.0;
     envelope = 0.0;
-    meanSquare = 0.0;
+    rms.meanSquare = 0.0;
     attackCoef = smoothingCoefficient (attackTime, sampleRate);
     releaseCoef = smoothingCoefficient (releaseTime, sampleRate);
     detectorAttackCoef = 1.0;
     detectorReleaseCoef = smoothingCoefficient (detectorReleaseTime, sampleRate);
-    rmsTime = 0.0;
-    rmsCoef = 0.0;
-}
-
-double Master_Channel::rmsStage (double x)
-{
-    if (rmsTime <= 0.0)
-        return x;
-    meanSquare = x * x * (1.0 - rmsCoef) + rmsCoef * meanSquare;
-    return 0.7 * std::sqrt (meanSquare);
+    rms.off();
 }
 
 double Master_Channel::follow (double a)
@@ -83,15 +73,15 @@ double Master_Channel::updateGainState (double level)
 
 double Master_Channel::processMono (const double& x)
 {
-    const double envelopeValue = follow (std::abs (rmsStage (guardDetectorInput (x))));
+    const double envelopeValue = follow (std::abs (rms.process (guardDetectorInput (x))));
     const double g = std::pow (10.0, updateGainState (levelDb (envelopeValue)) / 20.0);
     return shapeGain (g);
 }
 
 double Master_Channel::processLinked (const double& l, const double& r)
 {
-    const double envelopeLeft = follow (std::abs (rmsStage (guardDetectorInput (l))));
-    const double envelopeRight = follow (std::abs (rmsStage (guardDetectorInput (r))));
+    const double envelopeLeft = follow (std::abs (rms.process (guardDetectorInput (l))));
+    const double envelopeRight = follow (std::abs (rms.process (guardDetectorInput (r))));
     const double state = updateGainState (levelDb ((envelopeLeft + envelopeRight) / 2.0));
     const double g = useGainTable ? Gain_Table::lookup (state) : std::pow (10.0, state / 20.0);
     return shapeGain (g);
@@ -99,13 +89,10 @@ double Master_Channel::processLinked (const double& l, const double& r)
 
 void Master_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); }
 
-void Master_Detector::setParameters (const double& threshold,
-                                     const double& ratio,
-                                     const double& attack,
-                                     const double& release,
-                                     const double& knee,
-                                     const double& peakRms)
+void Master_Detector::setParameters (const Detector_Settings& settings)
 {
+    const double &threshold = settings.threshold, &ratio = settings.ratio, &attack = settings.attack,
+                 &release = settings.release, &knee = settings.knee, &peakRms = settings.peakRms;
     for (auto* channel : {left.get(), right.get()})
     {
         channel->threshold = threshold + 1.0;
@@ -122,16 +109,7 @@ void Master_Detector::setParameters (const double& threshold,
             channel->kneeWidth = 0.000001;
         channel->kneeScale = 1.0 / (2.0 * channel->kneeWidth);
 
-        if (peakRms <= 0.0)
-        {
-            channel->rmsTime = 0.0;
-            channel->rmsCoef = 0.0;
-        }
-        else
-        {
-            channel->rmsTime = peakRms;
-            channel->rmsCoef = std::exp (channel->lnTenth / (peakRms * 0.001 * channel->sampleRate));
-        }
+        channel->rms.setWindow (peakRms, channel->sampleRate);
     }
 }
 
@@ -147,8 +125,7 @@ void Master_Detector::configureGroove (double thresholdDb)
     channel.releaseCoef = smoothingCoefficient (0.05, channel.sampleRate);
     channel.kneeWidth = 0.000001;
     channel.kneeScale = 1.0 / 0.000002;
-    channel.rmsTime = 0.0;
-    channel.rmsCoef = 0.0;
+    channel.rms.off();
 }
 
 void Master_Detector::setGrooveThreshold (double thresholdDb) { left->threshold = thresholdDb - 25.0; }

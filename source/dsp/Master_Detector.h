@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
+#include "Rms_Stage.h"
+
 #include "Detector_Pair.h"
 
 #include <memory>
@@ -19,9 +23,6 @@ public:
     double processMono (const double& x);
     // One linear gain for a stereo pair; follower and RMS stage advance once per channel.
     double processLinked (const double& l, const double& r);
-
-    // RMS stage on the signed sample.
-    double rmsStage (double x);
     // Advances the peak follower with the magnitude a and returns the new envelope.
     double follow (double a);
     // Level in dB of a linear envelope value (-100 dB at or below 0.00001).
@@ -44,10 +45,7 @@ public:
     double detectorAttackCoef = 1.0;
     double detectorReleaseCoef = 0.0;
     double detectorReleaseTime = 0.1; // s
-    double rmsCoef = 0.0;
-    double meanSquare = 0.0;
-    double rmsTime = 0.0; // ms
-    double lnTenth;
+    Rms_Stage rms;
     bool useGainTable = false;
 };
 
@@ -56,12 +54,7 @@ class Master_Detector : public Detector_Pair<Master_Channel>
 {
 public:
     void prepare (double sampleRate);
-    void setParameters (const double& threshold,
-                        const double& ratio,
-                        const double& attack,
-                        const double& release,
-                        const double& knee,
-                        const double& peakRms);
+    void setParameters (const Detector_Settings& settings);
 
     // Gives the left channel the Groove settings: threshold - 25 dB, 10:1, instant attack, 50 ms release,
     // hard knee, no RMS stage.

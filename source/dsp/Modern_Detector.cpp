@@ -111,13 +111,10 @@ void Modern_Detector::prepare (double sampleRate)
     right->samplesPerMs = perMs;
 }
 
-void Modern_Detector::setParameters (const double& threshold,
-                                     const double& ratio,
-                                     const double& attack,
-                                     const double& release,
-                                     const double& knee,
-                                     const double& peakRms)
+void Modern_Detector::setParameters (const Detector_Settings& settings)
 {
+    const double &threshold = settings.threshold, &ratio = settings.ratio, &attack = settings.attack,
+                 &release = settings.release, &knee = settings.knee, &peakRms = settings.peakRms;
     thresholdDb = threshold;
 
     releasePlus3Ms = release + 3.0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
 #include "Detector_Pair.h"
 
 #include "Detection.h"
@@ -67,12 +69,7 @@ public:
     // Samples per millisecond of both channels; the detector state carries over.
     void prepare (double sampleRate);
 
-    void setParameters (const double& threshold,
-                        const double& ratio,
-                        const double& attack,
-                        const double& release,
-                        const double& knee,
-                        const double& peakRms);
+    void setParameters (const Detector_Settings& settings);
 
     // Weight of the soft-floor detection and its depth in dB; re-seeds the detection states.
     void configureDetection (double blend, double range);

@@ -6,26 +6,13 @@
 #include <cmath>
 #include <initializer_list>
 
-Opto_Mode_Channel::Opto_Mode_Channel()
-    : lnTenth (std::log (0.1))
-{
-}
+Opto_Mode_Channel::Opto_Mode_Channel() = default;
 
 void Opto_Mode_Channel::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     reduction = 0.0;
-    meanSquare = 0.0;
-    rmsTime = 0.0;
-    rmsCoef = 0.0;
-}
-
-double Opto_Mode_Channel::rmsStage (double x)
-{
-    if (rmsTime <= 0.0)
-        return x;
-    meanSquare = x * x * (1.0 - rmsCoef) + rmsCoef * meanSquare;
-    return 0.7 * std::sqrt (meanSquare);
+    rms = {};
 }
 
 double Opto_Mode_Channel::detectorStep (double a, double b)
@@ -59,32 +46,28 @@ double Opto_Mode_Channel::detectorStep (double a, double b)
 
 double Opto_Mode_Channel::processMono (const double& x)
 {
-    const double a = rmsStage (guardDetectorInput (x));
+    const double a = rms.process (guardDetectorInput (x));
     return detectorStep (a, a);
 }
 
 double Opto_Mode_Channel::processLinked (const double& l, const double& r)
 {
-    const double a = rmsStage (guardDetectorInput (l));
-    const double b = rmsStage (guardDetectorInput (r));
+    const double a = rms.process (guardDetectorInput (l));
+    const double b = rms.process (guardDetectorInput (r));
     return detectorStep (a, b);
 }
 
 void Opto_Mode_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); }
 
-void Opto_Mode_Detector::setParameters (const float& threshold,
-                                        const float& ratio,
-                                        const float& attack,
-                                        const float& release,
-                                        const float& knee,
-                                        const float& peakRms)
+void Opto_Mode_Detector::setParameters (const Detector_Settings& settings)
 {
-    const double thresholdValue = static_cast<double> (threshold);
-    const double ratioValue = static_cast<double> (ratio);
-    double attackValue = static_cast<double> (attack);
-    double releaseValue = static_cast<double> (release);
-    const double kneeValue = static_cast<double> (knee);
-    const double peakRmsValue = static_cast<double> (peakRms);
+    const auto s = settings.inSinglePrecision();
+    const double thresholdValue = s.threshold;
+    const double ratioValue = s.ratio;
+    double attackValue = s.attack;
+    double releaseValue = s.release;
+    const double kneeValue = s.knee;
+    const double peakRmsValue = s.peakRms;
 
     if (attackValue < 0.0001)
         attackValue = 0.0001;
@@ -106,16 +89,7 @@ void Opto_Mode_Detector::setParameters (const float& threshold,
         channel->kneeScale = 1.0 / (2.0 * channel->kneeWidth);
 
         const double window = peakRmsValue + 25.0;
-        if (window <= 0.0)
-        {
-            channel->rmsTime = 0.0;
-            channel->rmsCoef = 0.0;
-        }
-        else
-        {
-            channel->rmsTime = window;
-            channel->rmsCoef = std::exp (channel->lnTenth / (window * 0.001 * channel->sampleRate));
-        }
+        channel->rms.setWindow (window, channel->sampleRate);
     }
 }
 

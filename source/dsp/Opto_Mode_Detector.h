@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
+#include "Rms_Stage.h"
+
 #include "Detector_Pair.h"
 
 #include <memory>
@@ -18,9 +22,6 @@ public:
     double processMono (const double& x);
     // One linear gain for a stereo pair: the mean square advances once per channel.
     double processLinked (const double& l, const double& r);
-
-    // RMS stage on the signed sample.
-    double rmsStage (double x);
     // Curve and smoothing for the two stage outputs a and b; returns the linear gain.
     double detectorStep (double a, double b);
 
@@ -35,10 +36,7 @@ public:
     double releaseTime = 65.0; // ms
     double kneeWidth = 12.0;
     double kneeScale = 1.0 / 24.0;
-    double rmsCoef = 0.0;
-    double meanSquare = 0.0;
-    double rmsTime = 0.0; // ms
-    double lnTenth;
+    Rms_Stage rms;
     bool useGainTable = false;
 };
 
@@ -47,11 +45,6 @@ class Opto_Mode_Detector : public Detector_Pair<Opto_Mode_Channel>
 {
 public:
     void prepare (double sampleRate);
-    void setParameters (const float& threshold,
-                        const float& ratio,
-                        const float& attack,
-                        const float& release,
-                        const float& knee,
-                        const float& peakRms);
+    void setParameters (const Detector_Settings& settings);
     void setUseGainTable (bool use);
 };

@@ -16,28 +16,16 @@ double settlingCoefficient (double timeMs, double sampleRate)
 }
 } // namespace
 
-Tube_Channel::Tube_Channel()
-    : lnTenth (std::log (0.1))
-{
-}
+Tube_Channel::Tube_Channel() = default;
 
 void Tube_Channel::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     envelope = 0.0;
-    meanSquare = 0.0;
-    rmsTime = 0.0;
-    rmsCoef = 0.0;
+    rms = {};
 }
 
-double Tube_Channel::rectify (double x)
-{
-    const double a = std::abs (x);
-    if (rmsTime <= 0.0)
-        return a;
-    meanSquare = a * a * (1.0 - rmsCoef) + rmsCoef * meanSquare;
-    return 0.7 * std::sqrt (meanSquare);
-}
+double Tube_Channel::rectify (double x) { return rms.process (std::abs (x)); }
 
 double Tube_Channel::gainChangeDb (double levelDb) const
 {
@@ -76,19 +64,15 @@ double Tube_Channel::processLinked (const double& l, const double& r)
 
 void Tube_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); }
 
-void Tube_Detector::setParameters (const float& threshold,
-                                   const float& ratio,
-                                   const float& attack,
-                                   const float& release,
-                                   const float& knee,
-                                   const float& peakRms)
+void Tube_Detector::setParameters (const Detector_Settings& settings)
 {
-    const double thresholdValue = static_cast<double> (threshold);
-    const double ratioValue = static_cast<double> (ratio);
-    const double attackValue = static_cast<double> (attack);
-    const double releaseValue = static_cast<double> (release);
-    const double kneeValue = static_cast<double> (knee);
-    const double peakRmsValue = static_cast<double> (peakRms);
+    const auto s = settings.inSinglePrecision();
+    const double thresholdValue = s.threshold;
+    const double ratioValue = s.ratio;
+    const double attackValue = s.attack;
+    const double releaseValue = s.release;
+    const double kneeValue = s.knee;
+    const double peakRmsValue = s.peakRms;
 
     for (auto* channel : {left.get(), right.get()})
     {
@@ -106,16 +90,7 @@ void Tube_Detector::setParameters (const float& threshold,
         channel->kneeBottom = channel->threshold - channel->kneeWidth / 2.0;
         channel->kneeTop = channel->threshold + channel->kneeWidth / 2.0;
 
-        if (peakRmsValue <= 0.0)
-        {
-            channel->rmsTime = 0.0;
-            channel->rmsCoef = 0.0;
-        }
-        else
-        {
-            channel->rmsTime = peakRmsValue;
-            channel->rmsCoef = std::exp (channel->lnTenth / (peakRmsValue * 0.001 * channel->sampleRate));
-        }
+        channel->rms.setWindow (peakRmsValue, channel->sampleRate);
     }
 }
 

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
+#include "Rms_Stage.h"
+
 #include "Detector_Pair.h"
 
 #include <memory>
@@ -37,12 +41,9 @@ public:
     double kneeBottom = 0.0;
     double kneeTop = 0.0;
     double slope = 0.0;
-    double rmsCoef = 0.0;
-    double meanSquare = 0.0;
-    double rmsTime = 0.0;     // ms
+    Rms_Stage rms;
     double attackTime = 0.0;  // ms
     double releaseTime = 0.0; // ms
-    double lnTenth;
 };
 
 // Detector pair of the "TUBE" model.
@@ -50,12 +51,7 @@ class Tube_Detector : public Detector_Pair<Tube_Channel>
 {
 public:
     void prepare (double sampleRate);
-    void setParameters (const float& threshold,
-                        const float& ratio,
-                        const float& attack,
-                        const float& release,
-                        const float& knee,
-                        const float& peakRms);
+    void setParameters (const Detector_Settings& settings);
 
     // The engine's output curve in TUBE mode: y = 2 (b - 0.15 b^2 - 0.15 b^3) with b = x / 2 held within
     // -1.2 .. 1.2. Small signals pass at unity gain; NaN gives silence.

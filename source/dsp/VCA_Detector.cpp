@@ -16,10 +16,7 @@ double rcCoefficient (double timeMs, double sampleRate)
 double decibelsToNepers (double decibels) { return std::log (std::pow (10.0, decibels * 0.05)); }
 } // namespace
 
-VCA_Channel::VCA_Channel()
-    : lnTenth (std::log (0.1))
-{
-}
+VCA_Channel::VCA_Channel() = default;
 
 void VCA_Channel::prepare (double newSampleRate)
 {
@@ -29,9 +26,7 @@ void VCA_Channel::prepare (double newSampleRate)
     attackCoef = 1.0;
     releaseCoef = 1.0;
     envelope = 0.0;
-    rmsCoef = 0.0;
-    rmsState = 0.0;
-    rmsTimeMs = 0.0;
+    rms = {};
 }
 
 void VCA_Channel::setAttack (const double& timeMs)
@@ -44,14 +39,6 @@ void VCA_Channel::setRelease (const double& timeMs)
 {
     releaseMs = timeMs;
     releaseCoef = rcCoefficient (timeMs, sampleRate);
-}
-
-double VCA_Channel::rmsStage (double v)
-{
-    if (rmsTimeMs <= 0.0)
-        return v;
-    rmsState = v * v * (1.0 - rmsCoef) + rmsCoef * rmsState;
-    return std::sqrt (rmsState) * 0.7;
 }
 
 double VCA_Channel::computeGain (const double& level)
@@ -80,12 +67,15 @@ double VCA_Channel::computeGain (const double& level)
     return std::exp (-envelope);
 }
 
-double VCA_Channel::processMono (const double& x) { return computeGain (std::abs (rmsStage (guardDetectorInput (x)))); }
+double VCA_Channel::processMono (const double& x)
+{
+    return computeGain (std::abs (rms.process (guardDetectorInput (x))));
+}
 
 double VCA_Channel::processLinked (const double& l, const double& r)
 {
-    const double a = std::abs (rmsStage (guardDetectorInput (l)));
-    const double b = std::abs (rmsStage (guardDetectorInput (r)));
+    const double a = std::abs (rms.process (guardDetectorInput (l)));
+    const double b = std::abs (rms.process (guardDetectorInput (r)));
     return computeGain (a > b ? a : b);
 }
 
@@ -95,20 +85,16 @@ void VCA_Detector::prepare (double newSampleRate)
     sampleRate = newSampleRate;
 }
 
-void VCA_Detector::setParameters (const float& threshold,
-                                  const float& ratio,
-                                  const float& attack,
-                                  const float& release,
-                                  const float& knee,
-                                  const float& peakRms)
+void VCA_Detector::setParameters (const Detector_Settings& settings)
 {
-    const double ratioValue = static_cast<double> (ratio);
-    const double kneeValue = static_cast<double> (knee);
-    const double attackValue = static_cast<double> (attack);
-    const double releaseValue = static_cast<double> (release);
-    const double peakRmsValue = static_cast<double> (peakRms);
+    const auto s = settings.inSinglePrecision();
+    const double ratioValue = s.ratio;
+    const double kneeValue = s.knee;
+    const double attackValue = s.attack;
+    const double releaseValue = s.release;
+    const double peakRmsValue = s.peakRms;
 
-    thresholdLn = decibelsToNepers (static_cast<double> (threshold));
+    thresholdLn = decibelsToNepers (s.threshold);
     attackTimeMs = attackValue < 0.0001 ? 0.0001 : attackValue;
     releaseTimeMs = releaseValue < 0.0001 ? 0.0001 : releaseValue;
 
@@ -122,16 +108,7 @@ void VCA_Detector::setParameters (const float& threshold,
         channel->setAttack (attackTimeMs);
         channel->setRelease (releaseTimeMs);
 
-        if (peakRmsValue <= 0.0)
-        {
-            channel->rmsTimeMs = 0.0;
-            channel->rmsCoef = 0.0;
-        }
-        else
-        {
-            channel->rmsTimeMs = peakRmsValue;
-            channel->rmsCoef = std::exp (channel->lnTenth / (peakRmsValue * 0.001 * channel->sampleRate));
-        }
+        channel->rms.setWindow (peakRmsValue, channel->sampleRate);
     }
 }
 
@@ -143,8 +120,7 @@ void VCA_Detector::configureAsPunch()
     left->attackCoef = 1.0 - std::exp (-1.0 / (left->sampleRate * 0.12));
     left->releaseMs = 1.0;
     left->releaseCoef = 1.0 - std::exp (-1.0 / (left->sampleRate * 0.001));
-    left->rmsTimeMs = 0.0;
-    left->rmsCoef = 0.0;
+    left->rms.off();
 }
 
 void VCA_Detector::setPunchThreshold (float thresholdDb)

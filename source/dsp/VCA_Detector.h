@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Detector_Settings.h"
+
+#include "Rms_Stage.h"
+
 #include "Detector_Pair.h"
 
 #include <memory>
@@ -25,9 +29,6 @@ public:
     // Gain for a detector level m >= 0 (advances the envelope). Levels below 1e-6 count as 1e-6.
     double computeGain (const double& level);
 
-    // RMS stage: 0.7 x the running RMS while the window is on, the sample itself otherwise.
-    double rmsStage (double v);
-
     double sampleRate = 44100.0;
     double thresholdLn = 1.0;
     double slope = 1.0;
@@ -39,10 +40,7 @@ public:
     double releaseMs = 1.0;
     double releaseCoef = 1.0;
     double envelope = 0.0; // smoothed reduction in nepers
-    double rmsCoef = 0.0;
-    double rmsState = 0.0;
-    double rmsTimeMs = 0.0;
-    double lnTenth;
+    Rms_Stage rms;
 };
 
 // Detector pair of the "Luxe VCA" model; a third pair is the engine's Punch detector.
@@ -50,12 +48,7 @@ class VCA_Detector : public Detector_Pair<VCA_Channel>
 {
 public:
     void prepare (double sampleRate);
-    void setParameters (const float& threshold,
-                        const float& ratio,
-                        const float& attack,
-                        const float& release,
-                        const float& knee,
-                        const float& peakRms);
+    void setParameters (const Detector_Settings& settings);
 
     // Sets the left channel up as transient detector: 20:1, hard knee, 120 ms attack, 1 ms release, no RMS.
     void configureAsPunch();

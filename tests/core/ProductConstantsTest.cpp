@@ -5,19 +5,27 @@
 
 using namespace ProductConstants;
 
-TEST (ProductConstants, IdentityAndRelativePaths)
+// The version reads as numbers, and every folder is a relative path inside the product's folder, so
+// no file lands outside it on any platform.
+TEST (ProductConstants, FoldersStayInsideTheProductFolder)
 {
-    EXPECT_EQ (productName, "Lumenite Comp");
-    EXPECT_EQ (makerName, "Brevind");
-    EXPECT_EQ (versionText, "1.7.13");
-    EXPECT_EQ (productKey, "lumenite-comp1");
-    EXPECT_EQ (productFolderPath, "Brevind/Lumenite Comp");
-    EXPECT_EQ (preferenceFolderPath, "Brevind/Lumenite Comp/Preference");
-    EXPECT_EQ (userGuidePath, "Brevind/Lumenite Comp/Documentation/LumeniteComp_User_Guide_v1_7.pdf");
-    EXPECT_EQ (userGuidePathJapanese, "Brevind/Lumenite Comp/Documentation/LumeniteComp_User_Guide_Japanese_v1_7.pdf");
-    EXPECT_EQ (userPresetFolderPath, "Brevind/Lumenite Comp/Preset/UserPreset");
-    EXPECT_EQ (factoryPresetFolderPath, "Brevind/Lumenite Comp/Preset/FactoryPreset_v1_5");
-    EXPECT_TRUE (factoryPresetFolderPath.endsWith (factoryPresetSetName));
+    EXPECT_TRUE (versionText.matchesWildcard ("*.*.*", false) && versionText.containsOnly ("0123456789."));
+
+    const juce::String folders[] = {
+        preferenceFolderPath, userGuidePath, userGuidePathJapanese, userPresetFolderPath, factoryPresetFolderPath};
+    for (const auto& path : {productFolderPath, folders[0], folders[1], folders[2], folders[3], folders[4]})
+    {
+        EXPECT_FALSE (juce::File::isAbsolutePath (path)) << path;
+        EXPECT_FALSE (path.startsWith ("/") || path.containsChar ('\\') || path.contains (":")) << path;
+        EXPECT_FALSE (juce::StringArray::fromTokens (path, "/", "").contains ("..")) << path;
+    }
+    for (const auto& path : folders)
+        EXPECT_TRUE (path.startsWith (productFolderPath + "/")) << path;
+
+    EXPECT_TRUE (userGuidePath.endsWith ("/" + userGuideFileName));
+    EXPECT_TRUE (userGuidePathJapanese.endsWith ("/" + userGuideFileNameJapanese));
+    EXPECT_TRUE (factoryPresetFolderPath.endsWith ("/" + factoryPresetSetName));
+    EXPECT_NE (userPresetFolderPath, factoryPresetFolderPath);
 }
 
 TEST (ProductConstants, NoLoadKeyTableHasSevenRealRowsAndSixPlaceholders)

@@ -7,36 +7,103 @@
 
 using Set = juce::AudioChannelSet;
 
-TEST (BlockRoutine, RoutingCodes)
+// Which signal keys the compressor for each bus layout: a quiet main signal is compressed only when
+// the detector hears a loud side chain, and a loud one only when the detector hears the main input.
+TEST (BlockRoutine, BusRoutingPicksTheDetectorInput)
 {
+    enum Level
+    {
+        silent,
+        quiet,
+        loud
+    };
     struct Case
     {
+        const char* name;
         Set main, sidechain;
         bool external;
-        int code;
+        Level mainLevel, sidechainFirst, sidechainSecond;
+        bool compressed;
     };
     const Case cases[] = {
-        {Set::mono(), Set::mono(), false, 1},
-        {Set::mono(), Set::mono(), true, 2},
-        {Set::mono(), Set::stereo(), false, 4},
-        {Set::mono(), Set::stereo(), true, 5},
-        {Set::mono(), Set::disabled(), true, 6},
-        {Set::stereo(), Set::stereo(), false, 11},
-        {Set::stereo(), Set::stereo(), true, 22},
-        {Set::stereo(), Set::disabled(), false, 44},
-        {Set::stereo(), Set::mono(), true, 55},
-        {Set::stereo(), Set::disabled(), true, 66},
+        {"stereo, internal key ignores the side chain", Set::stereo(), Set::stereo(), false, quiet, loud, loud, false},
+        {"stereo, internal key hears the main input", Set::stereo(), Set::stereo(), false, loud, silent, silent, true},
+        {"stereo, external key", Set::stereo(), Set::stereo(), true, quiet, loud, loud, true},
+        {"stereo, silent external key", Set::stereo(), Set::stereo(), true, loud, silent, silent, false},
+        {"stereo, mono side chain keys both sides", Set::stereo(), Set::mono(), true, quiet, loud, silent, true},
+        {"stereo, no side chain falls back to the main input",
+         Set::stereo(),
+         Set::disabled(),
+         true,
+         loud,
+         silent,
+         silent,
+         true},
+        {"mono, external key", Set::mono(), Set::mono(), true, quiet, loud, silent, true},
+        {"mono, internal key ignores the side chain", Set::mono(), Set::mono(), false, quiet, loud, silent, false},
+        {"mono, stereo side chain keys from its second channel",
+         Set::mono(),
+         Set::stereo(),
+         true,
+         quiet,
+         silent,
+         loud,
+         true},
+        {"mono, stereo side chain ignores its first channel",
+         Set::mono(),
+         Set::stereo(),
+         true,
+         quiet,
+         loud,
+         silent,
+         false},
+        {"mono, no side chain falls back to the main input",
+         Set::mono(),
+         Set::disabled(),
+         true,
+         loud,
+         silent,
+         silent,
+         true},
     };
 
+    const double amplitudes[] = {0.0, 0.001, 0.5};
     for (const auto& c : cases)
     {
         ProcessorHarness h (c.main, c.sidechain);
         h.set ("EXT SideChain", c.external ? 1.0f : 0.0f);
+        h.set ("Threshold", -20.0f);
+        h.set ("Ratio", 20.0f);
         h.prepare();
-        auto buffer = h.makeBuffer();
-        h.process (buffer);
-        EXPECT_EQ (h.processor.diagnosticsCode.load(), c.code)
-            << c.main.getDescription() << " sc " << c.sidechain.getDescription() << " ext " << c.external;
+
+        const int mainChannels = c.main.size();
+        const int sidechainChannels = c.sidechain.isDisabled() ? 0 : c.sidechain.size();
+        double inPower = 0.0, outPower = 0.0;
+        for (int block = 0; block < 100; ++block)
+        {
+            auto buffer = h.makeBuffer();
+            h.fillSine (buffer, block * h.blockSize);
+            buffer.applyGain (amplitudes[c.mainLevel] / 0.065);
+            for (int ch = 0; ch < sidechainChannels; ++ch)
+                for (int i = 0; i < h.blockSize; ++i)
+                    buffer.setSample (mainChannels + ch,
+                                      i,
+                                      amplitudes[ch == 0 ? c.sidechainFirst : c.sidechainSecond] *
+                                          std::sin (0.05 * (block * h.blockSize + i)));
+            const auto input = buffer;
+            h.process (buffer);
+            if (block >= 80)
+                for (int ch = 0; ch < mainChannels; ++ch)
+                {
+                    inPower += std::pow (input.getRMSLevel (ch, 0, h.blockSize), 2.0);
+                    outPower += std::pow (buffer.getRMSLevel (ch, 0, h.blockSize), 2.0);
+                }
+        }
+        const double gainDb = 10.0 * std::log10 (outPower / inPower);
+        if (c.compressed)
+            EXPECT_LT (gainDb, -6.0) << c.name;
+        else
+            EXPECT_NEAR (gainDb, 0.0, 0.5) << c.name;
     }
 }
 
@@ -87,7 +154,7 @@ TEST (BlockRoutine, OversamplingLatencyComesFromJuceAndMatchesTheAudio)
     h.set ("OverSampling", 1.0f);
     h.prepare();
 
-    const int fromJuce = (int) std::lround (h.processor.mainOversampler->getLatencyInSamples());
+    const int fromJuce = h.processor.signalPath.getOversamplingLatency();
     EXPECT_GT (fromJuce, 0);
     EXPECT_EQ (h.processor.getLatencySamples(), fromJuce);
     EXPECT_EQ (h.processor.latencySamples.load(), fromJuce);
@@ -203,10 +270,9 @@ TEST (BlockRoutine, BypassesDelayByExactlyTheReportedLatency)
             h.set ("Bypass", 1.0f);
 
         auto& p = h.processor;
-        const int expected = c.expectedLatency >= 0
-                                 ? c.expectedLatency
-                                 : (int) (c.lookaheadMs * 48) + p.flavourConvolver->irLatency.load() +
-                                       (int) std::lround (p.mainOversampler->getLatencyInSamples());
+        const int expected = c.expectedLatency >= 0 ? c.expectedLatency
+                                                    : (int) (c.lookaheadMs * 48) + p.signalPath.getFlavourLatency() +
+                                                          p.signalPath.getOversamplingLatency();
         EXPECT_EQ (p.getLatencySamples(), expected) << c.name;
 
         const auto delay = h.measureDelay (c.hostBypass);
@@ -382,10 +448,8 @@ TEST (BlockRoutine, AaxFeedsTheHostMeterOthersDoNot)
         const float meter = h.processor.hostGainReductionParameter->get();
         if (type == juce::AudioProcessor::wrapperType_AAX)
         {
-            const double gain = juce::jmin (h.processor.compressor->publishedGainLeft.load(),
-                                            h.processor.compressor->publishedGainRight.load());
             EXPECT_GT (meter, 0.3f);
-            EXPECT_NEAR (meter, 1.0 - gain, 1.0e-6);
+            EXPECT_NEAR (meter, h.processor.signalPath.getGainReduction(), 1.0e-6);
         }
         else
         {
@@ -393,4 +457,66 @@ TEST (BlockRoutine, AaxFeedsTheHostMeterOthersDoNot)
         }
     }
     juce::PluginHostType::jucePlugInClientCurrentWrapperType = saved;
+}
+
+// Every parameter set to random values during playback (fixed seed): the output stays finite and bounded
+// on every bus layout, in both sample types, with host bypass now and then.
+TEST (BlockRoutine, RandomAutomationKeepsTheOutputFiniteAndBounded)
+{
+    struct Case
+    {
+        const char* name;
+        Set main, sidechain;
+        juce::int64 seed;
+    };
+    const Case cases[] = {
+        {"stereo", Set::stereo(), Set::disabled(), 1},
+        {"stereo with side chain", Set::stereo(), Set::stereo(), 2},
+        {"mono with stereo side chain", Set::mono(), Set::stereo(), 3},
+    };
+
+    for (const auto& c : cases)
+    {
+        ProcessorHarness h (c.main, c.sidechain);
+        h.prepare();
+        h.processor.editorShowing = 1;
+        juce::Random random (c.seed);
+        juce::MidiBuffer midi;
+        double peak = 0.0;
+        bool finite = true;
+
+        for (int block = 0; block < 600; ++block)
+        {
+            for (const auto& id : ParamIds::all())
+                h.processor.apvts.getParameter (id)->setValueNotifyingHost (random.nextFloat());
+
+            auto buffer = h.makeBuffer();
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < h.blockSize; ++i)
+                    buffer.setSample (ch, i, 0.5 * (random.nextDouble() - 0.5));
+
+            if (block % 50 == 49)
+                h.processor.processBlockBypassed (buffer, midi);
+            else if (block % 2 == 0)
+                h.process (buffer);
+            else
+            {
+                juce::AudioBuffer<float> floats;
+                floats.makeCopyOf (buffer);
+                h.processor.processBlock (floats, midi);
+                buffer.makeCopyOf (floats);
+            }
+
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                for (int i = 0; i < h.blockSize; ++i)
+                {
+                    const double x = buffer.getSample (ch, i);
+                    finite = finite && std::isfinite (x);
+                    peak = std::isfinite (x) ? juce::jmax (peak, std::abs (x)) : peak;
+                }
+        }
+        EXPECT_TRUE (finite) << c.name;
+        // +30 dB in, +30 dB out and the make-up of the most extreme settings stay far below this.
+        EXPECT_LT (peak, 1.0e4) << c.name;
+    }
 }

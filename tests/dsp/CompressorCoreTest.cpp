@@ -31,29 +31,31 @@ struct Settings
 
 void apply (Compressor_Core& e, const Settings& s)
 {
-    e.setParameters (s.threshold,
-                     s.ratio,
-                     s.attack,
-                     s.release,
-                     s.knee,
-                     s.peakRms,
-                     s.range,
-                     s.compMode,
-                     s.punch,
-                     s.groove,
-                     s.scListen,
-                     s.scFilter,
-                     s.autoGain,
-                     s.feedBack,
-                     s.msMode,
-                     s.stereoLink,
-                     s.glueMagic,
-                     s.glueMix,
-                     s.imager,
-                     s.bypass,
-                     s.autoAttack,
-                     s.autoRelease,
-                     s.externalSidechain);
+    Compressor_Core::Settings engine;
+    engine.threshold = s.threshold;
+    engine.ratio = s.ratio;
+    engine.attack = s.attack;
+    engine.release = s.release;
+    engine.knee = s.knee;
+    engine.peakRms = s.peakRms;
+    engine.range = s.range;
+    engine.compMode = (Compressor_Core::Comp_Mode) s.compMode;
+    engine.punch = s.punch;
+    engine.groove = s.groove;
+    engine.scListen = s.scListen;
+    engine.scFilter = s.scFilter;
+    engine.autoGain = s.autoGain;
+    engine.feedBack = s.feedBack;
+    engine.msMode = s.msMode;
+    engine.stereoLink = s.stereoLink;
+    engine.glueMagic = s.glueMagic;
+    engine.glueMix = s.glueMix;
+    engine.imager = s.imager;
+    engine.bypass = s.bypass;
+    engine.autoAttack = s.autoAttack;
+    engine.autoRelease = s.autoRelease;
+    engine.externalSidechain = s.externalSidechain;
+    e.setParameters (engine);
     e.setSumBeforeRectify (!s.msMode);
 }
 
@@ -61,7 +63,7 @@ void apply (Compressor_Core& e, const Settings& s)
 std::unique_ptr<Compressor_Core>
 makeEngine (const Settings& s, int channels = 2, double rate = fs, int32_t format = 3, bool metering = true)
 {
-    auto e = std::make_unique<Compressor_Core> (format);
+    auto e = std::make_unique<Compressor_Core> (Compressor_Core::Options{format == 1});
     e->mainDetectors.modern->configureDetection (1.0, 60.0);
     e->msGains.sideInGain = 3.2;
     e->msGains.sideOutGain = 0.3125;
@@ -249,7 +251,7 @@ TEST (CompressorCore, FeedBackAgainstFeedForward)
     // After prepare the feed-back source is silent: the first sample feeds half the detector sample.
     Modern_Detector reference;
     reference.prepare (fs);
-    reference.setParameters (-20.0, 4.0, (double) 0.1f, 50.0, 0.0, 0.0);
+    reference.setParameters ({-20.0, 4.0, (double) 0.1f, 50.0, 0.0, 0.0});
     reference.setSumBeforeRectify (true);
     EXPECT_DOUBLE_EQ (fb.getSample (0, 0), reference.left->processLinked (0.5, 0.5));
 }
@@ -602,7 +604,7 @@ TEST (CompressorCore, PrepareForANewRateKeepsTimesAndFrequencies)
 
     Modern_Detector detector;
     detector.prepare (96000.0);
-    detector.setParameters (0.0, 4.0, 10.0, 30.0, 25.0, 0.0);
+    detector.setParameters ({0.0, 4.0, 10.0, 30.0, 25.0, 0.0});
     EXPECT_EQ (e->mainDetectors.modern->left->attackCoef, detector.left->attackCoef);
     EXPECT_EQ (e->glueDetectors.modern->right->releaseCoef, detector.right->releaseCoef);
 
@@ -617,17 +619,28 @@ TEST (CompressorCore, PrepareForANewRateKeepsTimesAndFrequencies)
 }
 
 //==============================================================================
-TEST (CompressorCore, ImagerCoefficients)
+// The imager widens the side by the same amount at 96 kHz as at 48 kHz, low and mid frequencies alike.
+TEST (CompressorCore, ImagerWidthDoesNotDependOnTheRate)
 {
-    Settings s;
-    s.imager = 100.0f;
-    auto e = makeEngine (s);
-    EXPECT_EQ (e->imager.drive, 2.159999942779541);
-    EXPECT_NEAR (e->imager.blend, 0.17763157507760707, 1e-15);
-    EXPECT_EQ (e->imager.dcCoefficient, 0.00800000037997961);
-    e->prepare (96000.0, 2);
-    EXPECT_EQ (e->imager.rateRatio, 2.0);
-    EXPECT_EQ (e->imager.dcCoefficient, 0.00800000037997961 / 2.0);
+    for (const double hz : {40.0, 440.0})
+    {
+        double gains[2]{};
+        int k = 0;
+        for (const double rate : {48000.0, 96000.0})
+        {
+            const int n = (int) rate; // one second
+            const auto side = signal (
+                2, n, [&] (int ch, int i) { return (ch == 0 ? 0.01 : -0.01) * std::sin (2 * pi * hz * i / rate); });
+            Settings s;
+            s.imager = 100.0f;
+            auto e = makeEngine (s, 2, rate);
+            auto out = side;
+            run (*e, out);
+            gains[k++] = gainDb (out, side, 0, n / 2);
+        }
+        EXPECT_GT (gains[0], 3.0) << hz << " Hz";
+        EXPECT_NEAR (gains[0], gains[1], 0.2) << hz << " Hz";
+    }
 }
 
 // The imager widens the side and leaves the mid alone; Imager 0 or a mono bus leaves the signal untouched.

@@ -32,7 +32,7 @@ struct Settings
 
 std::unique_ptr<Compressor_Core> makeEngine (const Settings& s)
 {
-    auto e = std::make_unique<Compressor_Core> (3);
+    auto e = std::make_unique<Compressor_Core>();
     e->mainDetectors.fet->setUseGainTable (false);
     e->glueDetectors.fet->setUseGainTable (true);
     e->mainDetectors.master->setUseGainTable (false);
@@ -45,29 +45,23 @@ std::unique_ptr<Compressor_Core> makeEngine (const Settings& s)
     e->msGains.sideOutGain = 0.3125;
 
     e->prepare (fs, 2);
-    e->setParameters (s.threshold,
-                      s.ratio,
-                      s.attack,
-                      s.release,
-                      s.knee,
-                      s.peakRms,
-                      s.range,
-                      s.compMode,
-                      s.punch,
-                      s.groove,
-                      false,
-                      s.scFilter,
-                      false,
-                      s.feedBack,
-                      false,
-                      s.stereoLink,
-                      1,
-                      s.glueMix,
-                      0.0f,
-                      false,
-                      false,
-                      false,
-                      false);
+    Compressor_Core::Settings engine;
+    engine.threshold = s.threshold;
+    engine.ratio = s.ratio;
+    engine.attack = s.attack;
+    engine.release = s.release;
+    engine.knee = s.knee;
+    engine.peakRms = s.peakRms;
+    engine.range = s.range;
+    engine.compMode = (Compressor_Core::Comp_Mode) s.compMode;
+    engine.punch = s.punch;
+    engine.groove = s.groove;
+    engine.scFilter = s.scFilter;
+    engine.feedBack = s.feedBack;
+    engine.stereoLink = s.stereoLink;
+    engine.glueMagic = 1;
+    engine.glueMix = s.glueMix;
+    e->setParameters (engine);
     e->setSumBeforeRectify (true);
     e->startRampsAtTargets();
     // An open editor: the glue pair runs whenever Glue MIX is above 0.

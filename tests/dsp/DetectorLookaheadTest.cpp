@@ -76,8 +76,9 @@ std::uint64_t outputHash (const Set& main, const std::vector<Setting>& settings,
         for (int ch = 0; ch < channels; ++ch)
             for (int i = 0; i < h.blockSize; ++i)
                 hash.add (buffer.getSample (ch, i));
-        hash.add (h.processor.compressor->publishedGainLeft.load());
-        hash.add (h.processor.compressor->publishedGainRight.load());
+        const auto gains = h.processor.signalPath.getPublishedGains();
+        hash.add (gains.left);
+        hash.add (gains.right);
     }
     return hash.value;
 }

@@ -18,7 +18,7 @@ struct FetSettings
 void setUp (FET_Detector& detector, const FetSettings& s)
 {
     detector.prepare (sampleRate);
-    detector.setParameters (s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms);
+    detector.setParameters ({s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms});
 }
 
 const double fetShare = std::exp (-0.4353339357479107); // share of a step left after the time constant
@@ -130,7 +130,7 @@ TEST (FET_Detector, PrepareKeepsTheEnvelopeAndClearsTheRmsStage)
 
     detector.prepare (96000.0);
     EXPECT_EQ (detector.left->envelope, envelope);
-    EXPECT_EQ (detector.left->rmsState, 0.0);
-    EXPECT_EQ (detector.left->rmsTimeMs, 0.0);
+    EXPECT_EQ (detector.left->rms.meanSquare, 0.0);
+    EXPECT_EQ (detector.left->rms.windowMs, 0.0);
     EXPECT_NEAR (detector.left->attackCoef, std::exp (-0.4353339357479107 / 96.0), 1e-15);
 }

@@ -18,7 +18,7 @@ struct MasterSettings
 void setUp (Master_Detector& detector, const MasterSettings& s)
 {
     detector.prepare (sampleRate);
-    detector.setParameters (s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms);
+    detector.setParameters ({s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms});
 }
 
 double shaped (double gainDb)
@@ -79,7 +79,7 @@ TEST (Master_Detector, GainStateFollowsTheUserTimes)
 
         // Release: raising the threshold removes the target without touching the state.
         feedMono (channel, decibelsToGain (5.0), 48000 * 3);
-        detector.setParameters (20, 4, time, time, 0, 0);
+        detector.setParameters ({20, 4, time, time, 0, 0});
         feedMono (channel, decibelsToGain (5.0), samplesForMs (time));
         EXPECT_NEAR (channel.gainState, -18.0 * std::exp (-1.0), 1e-6) << time << " ms";
     }
@@ -113,7 +113,7 @@ TEST (Master_Detector, PrepareStartsANewRun)
     ASSERT_LT (detector.left->processMono (1.0), 0.5);
     setUp (detector, {-20, 4, 10, 500, 0, 10});
     EXPECT_EQ (detector.left->processMono (0.0), 1.0);
-    EXPECT_EQ (detector.left->meanSquare, 0.0);
+    EXPECT_EQ (detector.left->rms.meanSquare, 0.0);
 }
 
 TEST (Master_Detector, GrooveDetectorCompressesAtTenToOneWithInstantAttack)
@@ -121,7 +121,7 @@ TEST (Master_Detector, GrooveDetectorCompressesAtTenToOneWithInstantAttack)
     // The groove settings ignore the user's ratio, times, knee and RMS.
     Master_Detector groove, plain;
     groove.prepare (sampleRate);
-    groove.setParameters (-20, 2, 200, 400, 100, 50);
+    groove.setParameters ({-20, 2, 200, 400, 100, 50});
     groove.configureGroove (-20.0);
     plain.prepare (sampleRate);
     plain.configureGroove (-20.0);

@@ -37,7 +37,7 @@ public:
     {
         const float threshold = -20.0f, ratio = 4.0f, attack = 10.0f, release = 30.0f, knee = 25.0f, peakRms = 10.0f;
         pair.prepare (rate);
-        pair.setParameters (threshold, ratio, attack, release, knee, peakRms);
+        pair.setParameters ({threshold, ratio, attack, release, knee, peakRms});
         if constexpr (hasGainTable)
             pair.setUseGainTable (useGainTable);
     }

@@ -15,7 +15,7 @@ struct Detector
 
     void set (double threshold, double ratio, double attack, double release, double knee, double peakRms)
     {
-        pair.setParameters (threshold, ratio, attack, release, knee, peakRms);
+        pair.setParameters ({threshold, ratio, attack, release, knee, peakRms});
     }
 
     // Feeds a constant detector sample n times; returns the last gain.

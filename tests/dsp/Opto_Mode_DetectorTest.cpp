@@ -19,7 +19,7 @@ struct OptoSettings
 void setUp (Opto_Mode_Detector& detector, const OptoSettings& s)
 {
     detector.prepare (sampleRate);
-    detector.setParameters (s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms);
+    detector.setParameters ({s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms});
 }
 
 // Input whose RMS stage settles at the given level (the stage yields 0.7 x RMS).
@@ -90,14 +90,14 @@ TEST (Opto_Mode_Detector, StretchedTimesOfTheReductionSmoother)
         ASSERT_EQ (channel.reduction, 0.0);
 
         // Threshold -40 (T -43, knee 12 dB): a 20 dB overshoot wants 18 dB at once.
-        detector.setParameters (-40, 10, c.attack, c.release, 0, 0);
+        detector.setParameters ({-40, 10, c.attack, c.release, 0, 0});
         const double attackSamples = c.attackMs * 48.0;
         feedMono (channel, x, static_cast<int> (attackSamples));
         const double expectedAttack = 18.0 * (1.0 - std::exp (-std::floor (attackSamples) / attackSamples));
         EXPECT_NEAR (channel.reduction, expectedAttack, 1e-4) << "attack " << c.attack;
 
         feedMono (channel, x, 48000 * 5);
-        detector.setParameters (2, 10, c.attack, c.release, 0, 0);
+        detector.setParameters ({2, 10, c.attack, c.release, 0, 0});
         const double releaseSamples = c.releaseMs * 48.0;
         feedMono (channel, x, static_cast<int> (releaseSamples));
         const double expectedRelease = 18.0 * std::exp (-std::floor (releaseSamples) / releaseSamples);
@@ -148,7 +148,7 @@ TEST (Opto_Mode_Detector, GainTableOnTheGluePathAndPrepareClearsTheState)
 
     glue.prepare (sampleRate);
     EXPECT_EQ (glue.left->reduction, 0.0);
-    EXPECT_EQ (glue.left->meanSquare, 0.0);
-    EXPECT_EQ (glue.left->rmsTime, 0.0); // the RMS stage waits for the parameters
+    EXPECT_EQ (glue.left->rms.meanSquare, 0.0);
+    EXPECT_EQ (glue.left->rms.windowMs, 0.0); // the RMS stage waits for the parameters
     EXPECT_EQ (glue.left->processMono (0.0), 1.0);
 }

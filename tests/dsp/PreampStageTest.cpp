@@ -129,23 +129,59 @@ double harmonicAmplitude (const std::vector<double>& x, double frequency)
 } // namespace
 
 //==============================================================================
-TEST (PreampStage, SetTypeStoresSettings)
+// The make-up gain of the curve types scales the saturated part only while it is enabled, and a
+// new setting reaches the audio through a one-block ramp from the old one.
+TEST (PreampStage, MakeUpGainAppliesOnlyWhenEnabledAndChangesRamp)
 {
-    Preamp_Stage stage;
-    stage.harmonic.gainFloor = 0.9;
-    stage.setType (-1, 2.5, 0.3, 0.5, false);
-    EXPECT_EQ (stage.saturationType, -1);
-    EXPECT_EQ (stage.mix, 0.3f);
-    EXPECT_EQ (stage.makeupGain, 1.0); // make-up off means unity whatever is passed
-    EXPECT_EQ (stage.harmonic.gainFloor, 0.3);
-    EXPECT_EQ (stage.harmonic.gainCeiling, 2.0);
+    auto runBlocks = [] (double makeupGain, bool makeupEnabled, int blocks)
+    {
+        Preamp_Stage stage;
+        stage.prepare (rate, 2);
+        stage.wetFactor = 1.0;
+        stage.dryFactor = 1.0; // out = saturated only at full mix
+        stage.setType (6, 1.0, 1.0, makeupGain, makeupEnabled);
+        settle (stage);
+        juce::AudioBuffer<double> out;
+        for (int block = 0; block < blocks; ++block)
+        {
+            out = sineBlock (2, 256, 0.5, block * 256);
+            stage.process (out);
+        }
+        return out;
+    };
 
-    stage.setType (6, 1.0, 1.0, 0.8912509, true);
-    EXPECT_EQ (stage.makeupGain, 0.8912509);
-    EXPECT_TRUE (stage.makeupEnabled);
-    // The new settings reach the audio through the ramps: no ramp value is touched.
-    EXPECT_EQ (stage.driveCurrent, 0.0);
-    EXPECT_EQ (stage.wetGainCurrent, 0.0);
+    const auto unity = runBlocks (1.0, true, 2);
+    const auto disabled = runBlocks (0.5, false, 2);
+    const auto halved = runBlocks (0.5, true, 2);
+    ASSERT_GT (unity.getMagnitude (0, 0, 256), 0.1);
+    for (int i = 0; i < 256; i += 17)
+    {
+        EXPECT_EQ (disabled.getSample (0, i), unity.getSample (0, i)) << i;
+        EXPECT_NEAR (halved.getSample (0, i), 0.5 * unity.getSample (0, i), 1.0e-12) << i;
+    }
+
+    // From full mix to none between blocks: the next block starts at the old mix and ramps to the
+    // new one, after which the input passes untouched.
+    Preamp_Stage stage;
+    stage.prepare (rate, 2);
+    stage.wetFactor = 1.0;
+    stage.dryFactor = 1.0;
+    stage.setType (6, 1.0, 1.0, 1.0, true);
+    settle (stage);
+    auto first = sineBlock (2, 256, 0.5, 0);
+    stage.process (first);
+    stage.setType (6, 1.0, 0.0, 1.0, true);
+    auto ramped = sineBlock (2, 256, 0.5, 256);
+    stage.process (ramped);
+    auto settled = sineBlock (2, 256, 0.5, 512);
+    const auto input = settled;
+    stage.process (settled);
+
+    const auto fullMix = runBlocks (1.0, true, 2); // the same input at full mix in its second block
+    EXPECT_NEAR (ramped.getSample (0, 0), fullMix.getSample (0, 0), 1.0e-9);
+    EXPECT_NE (ramped.getSample (0, 200), fullMix.getSample (0, 200));
+    for (int i = 0; i < 256; i += 17)
+        EXPECT_NEAR (settled.getSample (0, i), input.getSample (0, i), 1.0e-12) << i;
 }
 
 TEST (PreampStage, SteadyStateMixLaw)

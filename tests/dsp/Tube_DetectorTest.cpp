@@ -19,7 +19,7 @@ struct TubeSettings
 void setUp (Tube_Detector& detector, const TubeSettings& s)
 {
     detector.prepare (sampleRate);
-    detector.setParameters (s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms);
+    detector.setParameters ({s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms});
 }
 } // namespace
 
@@ -99,7 +99,7 @@ TEST (Tube_Detector, PrepareClearsTheFollower)
     feedMono (*detector.left, 1.0, 4800);
     detector.prepare (sampleRate);
     EXPECT_EQ (detector.left->envelope, 0.0);
-    EXPECT_EQ (detector.left->meanSquare, 0.0);
+    EXPECT_EQ (detector.left->rms.meanSquare, 0.0);
     EXPECT_EQ (detector.left->processMono (0.0), 1.0);
 }
 

@@ -19,7 +19,7 @@ struct VcaSettings
 void setUp (VCA_Detector& detector, const VcaSettings& s)
 {
     detector.prepare (sampleRate);
-    detector.setParameters (s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms);
+    detector.setParameters ({s.threshold, s.ratio, s.attack, s.release, s.knee, s.peakRms});
 }
 
 const double ln10 = std::log (10.0);

@@ -256,12 +256,15 @@ TEST_P (Host, AutomatedLookaheadAndOversamplingChangeTheReportedLatency)
     juce::MidiBuffer midi;
     juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), 512);
 
-    auto settle = [&]
+    // The change reaches the engine with the next block; the host learns of it by message, so the
+    // message loop runs until the expected latency arrives (bounded: a loaded machine is slow).
+    auto settle = [&] (int expected)
     {
-        // The change reaches the engine with the next block; the host learns of it by message.
         buffer.clear();
         p.processBlock (buffer, midi);
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+        const auto end = juce::Time::getMillisecondCounter() + 5000;
+        while (p.getLatencySamples() != expected && juce::Time::getMillisecondCounter() < end)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
         return p.getLatencySamples();
     };
 
@@ -270,15 +273,15 @@ TEST_P (Host, AutomatedLookaheadAndOversamplingChangeTheReportedLatency)
     reference.initProcessing (512);
     const int oversamplingLatency = (int) std::lround (reference.getLatencyInSamples());
 
-    ASSERT_EQ (settle(), 0);
+    ASSERT_EQ (settle (0), 0);
     findParameter (p, "LookAhead Time")->setValueNotifyingHost (0.25f); // 5 ms
-    EXPECT_EQ (settle(), 240);
+    EXPECT_EQ (settle (240), 240);
     findParameter (p, "OverSampling")->setValueNotifyingHost (1.0f);
-    EXPECT_EQ (settle(), 240 + oversamplingLatency);
+    EXPECT_EQ (settle (240 + oversamplingLatency), 240 + oversamplingLatency);
     findParameter (p, "LookAhead Time")->setValueNotifyingHost (0.0f);
-    EXPECT_EQ (settle(), oversamplingLatency);
+    EXPECT_EQ (settle (oversamplingLatency), oversamplingLatency);
     findParameter (p, "OverSampling")->setValueNotifyingHost (0.0f);
-    EXPECT_EQ (settle(), 0);
+    EXPECT_EQ (settle (0), 0);
     p.releaseResources();
 }
 

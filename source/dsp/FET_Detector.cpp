@@ -87,30 +87,24 @@ void FET_Detector::prepare (double sampleRate)
 void FET_Detector::setParameters (const Detector_Settings& settings)
 {
     const auto s = settings.inSinglePrecision();
-    const double thresholdValue = s.threshold;
-    const double ratioValue = s.ratio;
-    const double attackValue = s.attack;
-    const double releaseValue = s.release;
-    const double kneeValue = s.knee;
-    const double peakRmsValue = s.peakRms;
 
-    thresholdDb = thresholdValue + 4.0;
-    attackTimeMs = attackValue < 0.0001 ? 0.0001 : attackValue;
-    releaseTimeMs = releaseValue < 0.0001 ? 0.0001 : releaseValue;
+    thresholdDb = s.threshold + 4.0;
+    attackTimeMs = s.attack < 0.0001 ? 0.0001 : s.attack;
+    releaseTimeMs = s.release < 0.0001 ? 0.0001 : s.release;
 
     for (auto* channel : {left.get(), right.get()})
     {
         channel->thresholdDb = thresholdDb;
-        channel->ratio = ratioValue;
+        channel->ratio = s.ratio;
 
         channel->attackMs = attackTimeMs * 0.004;
         channel->attackCoef = std::exp (-fetTimeConstant / (channel->attackMs * channel->sampleRate * 0.001));
         channel->releaseMs = releaseTimeMs * 2.0 + 48.0;
         channel->releaseCoef = std::exp (-fetTimeConstant / (channel->releaseMs * channel->sampleRate * 0.001));
 
-        channel->kneeParameter = kneeValue;
+        channel->kneeParameter = s.knee;
 
-        channel->rms.setWindow (peakRmsValue, channel->sampleRate);
+        channel->rms.setWindow (s.peakRms, channel->sampleRate);
     }
 }
 

@@ -62,33 +62,29 @@ void Opto_Mode_Detector::prepare (double sampleRate) { prepareChannels (sampleRa
 void Opto_Mode_Detector::setParameters (const Detector_Settings& settings)
 {
     const auto s = settings.inSinglePrecision();
-    const double thresholdValue = s.threshold;
-    const double ratioValue = s.ratio;
-    double attackValue = s.attack;
-    double releaseValue = s.release;
-    const double kneeValue = s.knee;
-    const double peakRmsValue = s.peakRms;
+    double attack = s.attack;
+    double release = s.release;
 
-    if (attackValue < 0.0001)
-        attackValue = 0.0001;
-    if (releaseValue < 0.0001)
-        releaseValue = 0.0001;
+    if (attack < 0.0001)
+        attack = 0.0001;
+    if (release < 0.0001)
+        release = 0.0001;
 
     for (auto* channel : {left.get(), right.get()})
     {
-        channel->threshold = thresholdValue - 3.0;
-        channel->ratio = ratioValue;
-        channel->inverseRatio = 1.0 / ratioValue;
+        channel->threshold = s.threshold - 3.0;
+        channel->ratio = s.ratio;
+        channel->inverseRatio = 1.0 / s.ratio;
 
-        channel->attackTime = attackValue * 0.5 + 8.0;
+        channel->attackTime = attack * 0.5 + 8.0;
         channel->attackPole = std::exp (-1.0 / (channel->sampleRate * 0.001 * channel->attackTime));
-        channel->releaseTime = ((releaseValue * 1.3 + 25.0) + 30.0) + 10.0;
+        channel->releaseTime = ((release * 1.3 + 25.0) + 30.0) + 10.0;
         channel->releasePole = std::exp (-1.0 / (channel->sampleRate * 0.001 * channel->releaseTime));
 
-        channel->kneeWidth = (kneeValue + 25.0) * 0.48;
+        channel->kneeWidth = (s.knee + 25.0) * 0.48;
         channel->kneeScale = 1.0 / (2.0 * channel->kneeWidth);
 
-        const double window = peakRmsValue + 25.0;
+        const double window = s.peakRms + 25.0;
         channel->rms.setWindow (window, channel->sampleRate);
     }
 }

@@ -67,30 +67,24 @@ void Tube_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); 
 void Tube_Detector::setParameters (const Detector_Settings& settings)
 {
     const auto s = settings.inSinglePrecision();
-    const double thresholdValue = s.threshold;
-    const double ratioValue = s.ratio;
-    const double attackValue = s.attack;
-    const double releaseValue = s.release;
-    const double kneeValue = s.knee;
-    const double peakRmsValue = s.peakRms;
 
     for (auto* channel : {left.get(), right.get()})
     {
-        channel->threshold = thresholdValue + 3.0;
-        channel->ratio = ratioValue;
-        channel->slope = 1.0 - 1.0 / ratioValue;
+        channel->threshold = s.threshold + 3.0;
+        channel->ratio = s.ratio;
+        channel->slope = 1.0 - 1.0 / s.ratio;
 
-        channel->attackTime = 2.0 * attackValue;
+        channel->attackTime = 2.0 * s.attack;
         channel->attackCoef = settlingCoefficient (channel->attackTime, channel->sampleRate);
-        channel->releaseTime = 6.0 * releaseValue;
+        channel->releaseTime = 6.0 * s.release;
         channel->releaseCoef = settlingCoefficient (channel->releaseTime, channel->sampleRate);
 
-        channel->knee = kneeValue;
-        channel->kneeWidth = -0.015 * kneeValue * channel->threshold;
+        channel->knee = s.knee;
+        channel->kneeWidth = -0.015 * s.knee * channel->threshold;
         channel->kneeBottom = channel->threshold - channel->kneeWidth / 2.0;
         channel->kneeTop = channel->threshold + channel->kneeWidth / 2.0;
 
-        channel->rms.setWindow (peakRmsValue, channel->sampleRate);
+        channel->rms.setWindow (s.peakRms, channel->sampleRate);
     }
 }
 

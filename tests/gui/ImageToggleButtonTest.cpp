@@ -81,21 +81,8 @@ TEST (ImageToggleButton, PressedPictureAndPointerLeftThroughMouseEvents)
     GuiTest::DesktopWindow desktop (host);
     ASSERT_NE (desktop.peer(), nullptr);
 
-    // JUCE asks the window system where the pointer is (isMouseOver), so the system pointer
-    // follows every event.
-    struct Pointer
-    {
-        GuiTest::DesktopWindow& desktop;
-        juce::Component& host;
-        void place (juce::Point<float> p) const
-        {
-            juce::Desktop::setMousePosition (host.localPointToGlobal (p).roundToInt());
-        }
-        void mouseMove (juce::Point<float> p) const { place (p), desktop.mouseMove (p); }
-        void mouseDown (juce::Point<float> p) const { place (p), desktop.mouseDown (p); }
-        void mouseUp (juce::Point<float> p) const { place (p), desktop.mouseUp (p); }
-        void click (juce::Point<float> p) const { place (p), desktop.click (p); }
-    } window{desktop, host};
+    GuiTest::SystemPointer window (desktop, host);
+    ASSERT_TRUE (window.isLocked());
     auto& inner = *button.button;
     const auto shows = [&] (const juce::Image& picture) { return inner.currentImage == picture; };
 

@@ -181,12 +181,9 @@ TEST (KnobValueDisplay, PointerGuards)
     f.slider.setRange (0.0, 10.0);
     f.slider.setValue (2.0, juce::dontSendNotification);
 
-    // isMouseOver asks the window system, so the system pointer follows the events.
-    const auto pointAt = [&] (juce::Point<float> p)
-    {
-        juce::Desktop::setMousePosition (f.knob.localPointToGlobal (p).roundToInt());
-        window.mouseMove (p);
-    };
+    GuiTest::SystemPointer pointer (window, f.knob);
+    ASSERT_TRUE (pointer.isLocked());
+    const auto pointAt = [&] (juce::Point<float> p) { pointer.mouseMove (p); };
 
     // Over the label (visible, its background not yet): a reset does nothing, not even a show.
     f.label.setVisible (true);

@@ -148,6 +148,44 @@ private:
     juce::int64 eventTime = juce::Time::currentTimeMillis();
 };
 
+// Mouse events for code that asks where the pointer is (Component::isMouseOver asks the window
+// system): the system pointer is moved to each event's position first. The pointer is shared by
+// every test process on the display, so the tests that move it take turns through a lock.
+class SystemPointer
+{
+public:
+    SystemPointer (DesktopWindow& w, juce::Component& c)
+        : window (w)
+        , component (c)
+    {
+        locked = lock.enter (60000);
+    }
+
+    ~SystemPointer()
+    {
+        if (locked)
+            lock.exit();
+    }
+
+    bool isLocked() const { return locked; }
+
+    void mouseMove (juce::Point<float> p) { place (p), window.mouseMove (p); }
+    void mouseDown (juce::Point<float> p) { place (p), window.mouseDown (p); }
+    void mouseUp (juce::Point<float> p) { place (p), window.mouseUp (p); }
+    void click (juce::Point<float> p) { place (p), window.click (p); }
+
+private:
+    void place (juce::Point<float> p)
+    {
+        juce::Desktop::setMousePosition (component.localPointToGlobal (p).roundToInt());
+    }
+
+    DesktopWindow& window;
+    juce::Component& component;
+    juce::InterProcessLock lock{"LumeniteTestsSystemPointer"};
+    bool locked = false;
+};
+
 // Where failing tests leave their pictures: <build>/test-snapshots/<name>.png.
 inline juce::File snapshotFile (const juce::String& name)
 {

@@ -13,7 +13,7 @@ class Gain_Reduction_Meter;
 // vertically beside the graph (layout mode 1) or as horizontal bars (any other mode; the editor
 // uses 3). Polls the processor's meter smoothers 40 times a second, updates the read-outs at a
 // slower, level-dependent rate and repaints only the meters. Draws nothing itself.
-class Meter_Master : public juce::Component, private juce::Timer
+class Meter_Master : public juce::Component, public juce::Timer
 {
 public:
     explicit Meter_Master (KQ_Plugin_Template& processor);

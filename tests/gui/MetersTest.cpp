@@ -64,6 +64,28 @@ TEST_F (MetersTest, ReadoutFormatsValuesAndPicksTheColour)
     }
 }
 
+TEST_F (MetersTest, ReadoutRepaintsTheTextAreaOfTheCurrentLayout)
+{
+    struct Case
+    {
+        float scale;
+        bool compact;
+        juce::Rectangle<int> bounds, area;
+    };
+    for (const auto& c : {Case{1.0f, false, {0, 0, 100, 50}, {0, 0, 40, 22}},
+                          Case{1.0f, true, {0, 0, 100, 50}, {0, 0, 55, 24}},
+                          Case{2.0f, false, {0, 0, 66, 60}, {0, 0, 66, 44}},
+                          Case{2.0f, true, {0, 0, 100, 30}, {0, 0, 100, 30}},
+                          Case{1.0f, false, {0, 0, 0, 30}, {}}})
+    {
+        processor.currentUiScale = c.scale;
+        processor.compactMeters = c.compact;
+        DecibelText readout (processor);
+        readout.setBounds (c.bounds);
+        EXPECT_EQ (readout.getRepaintArea(), c.area) << c.scale << " " << c.compact;
+    }
+}
+
 TEST_F (MetersTest, ReadoutIsNotifiedThroughItsValue)
 {
     DecibelText readout (processor);

@@ -42,11 +42,17 @@ void DecibelText::valueChanged (juce::Value&)
     if (v > -0.01 && v <= 0.01)
         text = "0.0";
 
+    const auto area = getRepaintArea();
+    if (!area.isEmpty())
+        repaint (area);
+}
+
+juce::Rectangle<int> DecibelText::getRepaintArea() const
+{
     const bool compact = processor.compactMeters;
     const int w = (int) std::min ((double) getWidth(), compact ? compactLimitW : normalLimitW);
     const int h = (int) std::min ((double) getHeight(), compact ? compactLimitH : normalLimitH);
-    if (w > 0 && h > 0)
-        repaint (0, 0, w, h);
+    return w > 0 && h > 0 ? juce::Rectangle<int> (0, 0, w, h) : juce::Rectangle<int>();
 }
 
 void DecibelText::resized()

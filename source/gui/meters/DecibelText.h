@@ -24,6 +24,9 @@ public:
     juce::Justification getJustification() const noexcept { return justification; }
     float getFontHeight() const noexcept { return fontHeight; }
 
+    // The part of the read-out that a new value repaints: its text area in the current layout.
+    juce::Rectangle<int> getRepaintArea() const;
+
     void valueChanged (juce::Value&) override;
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -1,9 +1,17 @@
 // The editor's costs: the first opening of a process (both image banks and the editor's own
-// pictures decoded from an empty image cache), and one full paint of the opened editor at
-// scale 1 and 2. Headless: the paint is a component snapshot.
+// pictures decoded from an empty image cache), one full paint of the opened editor, one tick of
+// the meter panel (its timer and the painting of the three meters it repaints) and one tick of
+// the graph (three history samples and the painting of the history with the curve over it), each
+// at scale 1 and 2. Headless: paints go into images.
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
 #include "gui/art/Image_Bank.h"
+#include "gui/graph/GR_Graph_Master.h"
+#include "gui/graph/GainReduction_Curve.h"
+#include "gui/layout/LayoutTable.h"
+#include "gui/meters/Digi_LevelMeter.h"
+#include "gui/meters/Gain_Reduction_Meter.h"
+#include "gui/meters/Meter_Master.h"
 #include "platform/Platform.h"
 
 #include <benchmark/benchmark.h>
@@ -77,10 +85,83 @@ void fullPaint (benchmark::State& state)
     state.counters["height"] = editor->getHeight();
     prepared.processor.editorBeingDeleted (editor.get());
 }
+// Levels on every smoother and a reduction on the gain pair, so that every bar and line draws.
+void feedMeters (KQ_Plugin_Template& processor)
+{
+    for (auto* smoother : processor.meterBallistics)
+        smoother->process (0.25, 0.2, 4800);
+    processor.meterBallistics[7]->gainLeft = 0.5;
+    processor.meterBallistics[7]->gainRight = 0.6;
+}
+
+juce::Rectangle<int> scaled (const Layout::Rect& r, float s)
+{
+    return {(int) (r.x * s), (int) (r.y * s), (int) (r.w * s), (int) (r.h * s)};
+}
+
+void meterTick (benchmark::State& state)
+{
+    const float scale = (float) state.range (0);
+    PreparedProcessor prepared (scale);
+    auto& processor = prepared.processor;
+    processor.currentUiScale = scale;
+    feedMeters (processor);
+
+    Meter_Master panel (processor);
+    panel.stopTimer();
+    panel.setBounds (scaled (Layout::meterPanelNormal, scale));
+    panel.setRange (-30.0);
+    panel.setLayoutMode (1);
+    panel.layoutForMode();
+    juce::Component* meters[] = {&panel.getInputMeter(), &panel.getReductionMeter(), &panel.getOutputMeter()};
+    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+
+    for (auto _ : state)
+    {
+        panel.timerCallback();
+        juce::Graphics g (image);
+        for (auto* meter : meters)
+        {
+            juce::Graphics::ScopedSaveState saved (g);
+            g.reduceClipRegion (meter->getBounds());
+            g.setOrigin (meter->getPosition());
+            meter->paintEntireComponent (g, false);
+        }
+        benchmark::DoNotOptimize (image.getPixelData());
+    }
+}
+
+void graphTick (benchmark::State& state)
+{
+    const float scale = (float) state.range (0);
+    PreparedProcessor prepared (scale);
+    auto& processor = prepared.processor;
+    processor.currentUiScale = scale;
+    feedMeters (processor);
+
+    GR_Graph_Master graph (processor);
+    graph.stopTimer();
+    graph.setBounds (scaled (Layout::graph, scale));
+    graph.layoutViews();
+    lineFactor = 1.2;
+    graph.setRange (-30.0, 1.2);
+    for (int i = 0; i < GainReduction_Curve::ringSize; ++i) // a full history
+        graph.timerCallback();
+    const auto area = graph.getHistoryBounds();
+
+    for (auto _ : state)
+    {
+        graph.timerCallback();
+        auto image = graph.createComponentSnapshot (area, true, 1.0f);
+        benchmark::DoNotOptimize (image.getPixelData());
+    }
+}
 } // namespace
 
 BENCHMARK (firstOpening)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (fullPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (meterTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (graphTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 
 int main (int argc, char** argv)
 {

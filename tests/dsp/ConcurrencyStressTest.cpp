@@ -9,6 +9,24 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
+
+namespace
+{
+// Every timer among a component's descendants.
+std::vector<juce::Timer*> panelTimers (juce::Component& parent)
+{
+    std::vector<juce::Timer*> timers;
+    for (auto* child : parent.getChildren())
+    {
+        if (auto* timer = dynamic_cast<juce::Timer*> (child))
+            timers.push_back (timer);
+        const auto inner = panelTimers (*child);
+        timers.insert (timers.end(), inner.begin(), inner.end());
+    }
+    return timers;
+}
+} // namespace
 
 TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
 {
@@ -111,6 +129,11 @@ TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
         (void) GuiTest::snapshot (*opened);
         if (auto* openTimer = dynamic_cast<juce::Timer*> (opened.get()))
             openTimer->timerCallback();
+        // The meters, the history and the curve tick as their timers would, reading the
+        // smoothers the audio thread is writing.
+        for (int tick = 0; tick < 20; ++tick)
+            for (auto* timer : panelTimers (*opened))
+                timer->timerCallback();
         (void) GuiTest::snapshot (*opened);
         p.editorBeingDeleted (opened.get()); // as the plug-in wrapper does before deleting it
         opened.reset();

@@ -16,6 +16,12 @@
 #include <iostream>
 #include <memory>
 
+// JUCE's own step of the message loop (the build has no modal loops).
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
 namespace
 {
 constexpr double sampleRate = 48000.0;
@@ -86,6 +92,9 @@ bool shoot (bool compact, const juce::File& file)
     collectTimers (*editor, timers);
     if (auto* own = dynamic_cast<juce::Timer*> (editor.get()))
         own->timerCallback(); // the open timer
+    // The panels are ticked by hand below: their own timers must not add ticks of their own.
+    for (auto* timer : timers)
+        timer->stopTimer();
 
     TestSignal signal;
     juce::AudioBuffer<float> buffer (2, blockSize);
@@ -98,6 +107,10 @@ bool shoot (bool compact, const juce::File& file)
             timer->timerCallback();
     }
 
+    // Deliver the read-outs' value notifications, then paint.
+    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     processor.editorBeingDeleted (editor.get()); // as the plug-in wrapper does before deleting it
     editor.reset();

@@ -7,6 +7,7 @@
 #include "gui/art/Image_Bank.h"
 #include "gui/browser/BrowserComponent.h"
 #include "gui/graph/GR_Graph_Master.h"
+#include "gui/graph/GainReduction_Curve.h"
 #include "gui/layout/LayoutTable.h"
 #include "gui/meters/Meter_Master.h"
 #include "gui/panel/KnobMaster.h"
@@ -205,6 +206,15 @@ void KQ_Plugin_Template_Editor::layoutChildren()
 
     meters->layoutForMode();
     grGraph->layoutViews();
+    updateCurveRange();
+}
+
+void KQ_Plugin_Template_Editor::updateCurveRange()
+{
+    // The graph's floor, the history's range at the shared sample spacing, then the curve's
+    // range and its recomputed targets.
+    lineFactor = 1.2;
+    grGraph->setRange ((double) UserOptions::get().Option_Meter_Scale, 1.2);
 }
 
 //==============================================================================

@@ -44,6 +44,8 @@ private:
     void updateScaleOnPaint (juce::Graphics& g);
     void applyScale();
     void layoutChildren();
+    // Gives the graph's history and curve the meter floor of the options.
+    void updateCurveRange();
 
     // Options and the settings file.
     void applyOptionChanges();

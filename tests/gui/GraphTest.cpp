@@ -1,0 +1,325 @@
+#include "gui/graph/CompCurve.h"
+#include "gui/graph/GR_Graph_Master.h"
+#include "gui/graph/GainReduction_Curve.h"
+#include "support/GuiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace
+{
+double fromDb (double db) { return std::pow (10.0, db / 20.0); }
+
+void paintInto (juce::Component& c, juce::Image& image)
+{
+    juce::Graphics g (image);
+    c.paint (g);
+}
+
+class GraphTest : public ::testing::Test
+{
+protected:
+    GraphTest() { UserOptions::set ({}); }
+
+    // A curve view of 200 x 100 on a -30 dB axis, placed for the given threshold.
+    std::unique_ptr<CompCurve> makeCurve (double thresholdDb, double ratio = 1.0, double knee = 0.0)
+    {
+        setParameters (thresholdDb, ratio, knee);
+        auto curve = std::make_unique<CompCurve> (processor);
+        curve->floorDb = -30.0;
+        curve->inverseRange = 1.0 / 30.0;
+        curve->setBounds (0, 0, 200, 100);
+        return curve;
+    }
+
+    void setParameters (double thresholdDb, double ratio, double knee)
+    {
+        processor.parameterCache.threshold = thresholdDb;
+        processor.parameterCache.ratio = ratio;
+        processor.parameterCache.knee = knee;
+    }
+
+    static void paintCurveView (CompCurve& curve)
+    {
+        juce::Image image (juce::Image::ARGB, 1, 1, true);
+        paintInto (curve, image);
+    }
+
+    GuiTest::TemporaryFolders folders;
+    GuiTest::TestProcessor fixture;
+    KQ_Plugin_Template& processor = fixture.processor;
+};
+
+//==============================================================================
+TEST_F (GraphTest, CurveAlphasFollowTheBrightnessOption)
+{
+    struct Case
+    {
+        double brightness;
+        std::array<int, 5> alphas;
+    };
+    for (const auto& c : {Case{2.0, {141, 49, 98, 135, 86}}, Case{0.0, {0, 0, 0, 0, 0}}})
+    {
+        UserOptions::update ([&] (UserOptions::Values& v) { v.Graph_Bri_CompC = c.brightness; });
+        Curve_Calc curve (processor);
+        for (size_t i = 0; i < 5; ++i)
+            EXPECT_EQ (curve.getColours()[i].getAlpha(), c.alphas[i]) << c.brightness << " entry " << i;
+    }
+    EXPECT_EQ (Curve_Calc (processor).getColours()[1].withAlpha ((juce::uint8) 255), juce::Colour (0xff969696));
+
+    // A later change of the option shows at the next paint.
+    Curve_Calc curve (processor);
+    curve.setBounds (0, 0, 40, 20);
+    UserOptions::update ([] (UserOptions::Values& v) { v.Graph_Bri_CompC = 2.0; });
+    juce::Image image (juce::Image::ARGB, 40, 20, true);
+    paintInto (curve, image);
+    EXPECT_EQ (curve.getColours()[0].getAlpha(), 141);
+}
+
+TEST_F (GraphTest, ThresholdPointSitsOnTheDiagonalAndClamps)
+{
+    struct Case
+    {
+        double thresholdDb;
+        double t;
+    };
+    for (const auto& c : {Case{-15.0, 0.5},
+                          Case{-6.0, 0.8},
+                          Case{0.0, 0.999},
+                          Case{6.0, 0.999},
+                          Case{-30.0, 0.0001},
+                          Case{-45.0, 0.0001}})
+    {
+        auto curve = makeCurve (c.thresholdDb);
+        EXPECT_NEAR (curve->getTargetX(), c.t * 200.0 - 200.0, 1e-4) << c.thresholdDb;
+        EXPECT_NEAR (curve->getTargetY(), -c.t * 100.0, 1e-4) << c.thresholdDb;
+    }
+    // At -15 on the -30 axis the child's centre, the threshold point, is the view's centre.
+    auto curve = makeCurve (-15.0);
+    EXPECT_EQ (curve->getCurve().getBounds(), juce::Rectangle<int> (-100, -50, 400, 200));
+    EXPECT_EQ (curve->getCurve().getBounds().getCentre(), curve->getLocalBounds().getCentre());
+}
+
+TEST_F (GraphTest, RatioSetsTheSlopeAboveTheThresholdAndKneeTheCorner)
+{
+    Curve_Calc curve (processor);
+    curve.setBounds (0, 0, 400, 200);
+    curve.knee = 0.0;
+    juce::Image image (juce::Image::ARGB, 400, 200, true);
+    const auto paintWith = [&] (double ratio)
+    {
+        curve.ratio = ratio;
+        image.clear (image.getBounds());
+        paintInto (curve, image);
+        return curve.getEndY();
+    };
+
+    EXPECT_DOUBLE_EQ (paintWith (1.0), 0.0); // the straight diagonal to the top-right corner
+    EXPECT_DOUBLE_EQ (paintWith (4.0), 100.0 - 100.0 / 4.0);
+    // The area under the curve is shaded, above it nothing is drawn.
+    EXPECT_GT (image.getPixelAt (390, 195).getAlpha(), 0);
+    EXPECT_EQ (image.getPixelAt (10, 10).getAlpha(), 0);
+    EXPECT_DOUBLE_EQ (paintWith (0.0001), 75.0); // keeps the slope of ratio 4
+    EXPECT_DOUBLE_EQ (paintWith (-2.0), 75.0);
+
+    curve.knee = 0.5; // knee 100
+    paintWith (4.0);
+    const auto& p = curve.getControlPoints();
+    const auto b = curve.getThresholdPoint();
+    EXPECT_NEAR ((p[1].x + p[2].x) / 2.0, b.x - 0.1125 * 400.0, 1e-9);
+    EXPECT_NEAR ((p[2].x + p[3].x) / 2.0, b.x + 0.125 * 400.0, 1e-9);
+
+    auto view = makeCurve (-15.0, 4.0, 100.0);
+    EXPECT_DOUBLE_EQ (view->getTargetKnee(), 0.5);
+    EXPECT_DOUBLE_EQ (view->getTargetRatio(), 4.0);
+}
+
+TEST_F (GraphTest, CurveEasesByHalvesAndCachesTheChildOnceSettled)
+{
+    auto curve = makeCurve (-15.0);  // x -100
+    setParameters (-12.0, 1.0, 0.0); // x -80: 20 px to go
+    processor.curveCheck2 = true;
+    paintCurveView (*curve);
+    ASSERT_TRUE (curve->isAnimating());
+    EXPECT_EQ (curve->getCurve().getCachedComponentImage(), nullptr);
+
+    const double expected[] = {-90.0, -85.0, -82.5, -81.25, -80.625, -80.3125};
+    for (size_t i = 0; i < std::size (expected); ++i)
+    {
+        curve->timerCallback();
+        EXPECT_NEAR (curve->getCurrentX(), expected[i], 1e-4) << i;
+        EXPECT_EQ (curve->isAnimating(), i + 1 < std::size (expected)) << i;
+    }
+    EXPECT_FALSE (processor.curveCheck2);
+    EXPECT_NE (curve->getCurve().getCachedComponentImage(), nullptr);
+    EXPECT_EQ (curve->getCurve().getX(), -80);
+}
+
+TEST_F (GraphTest, CurveKeepsTheChangeFlagsWhileTheMetersAreFrozen)
+{
+    auto curve = makeCurve (-15.0);
+    setParameters (-12.0, 1.0, 0.0);
+    processor.curveCheck1 = true;
+    paintCurveView (*curve);
+    processor.metersFrozen = true;
+    for (int i = 0; i < 3; ++i)
+        curve->timerCallback();
+    EXPECT_NEAR (curve->getCurrentX(), -82.5, 1e-4);
+    EXPECT_TRUE (processor.curveCheck1);
+    processor.metersFrozen = false;
+    curve->timerCallback();
+    EXPECT_FALSE (processor.curveCheck1);
+}
+
+TEST_F (GraphTest, ChangeArrivingAsTheCurveSettlesIsStillDrawn)
+{
+    auto curve = makeCurve (-15.0);
+    setParameters (-12.0, 1.0, 0.0);
+    processor.curveCheck2 = true;
+    paintCurveView (*curve);
+    for (int i = 0; i < 5; ++i) // 0.625 px from -80: the next tick would settle there
+        curve->timerCallback();
+
+    setParameters (-6.0, 4.0, 0.0); // x -40
+    processor.curveCheck2 = true;
+    for (int i = 0; i < 40 && curve->isAnimating(); ++i)
+        curve->timerCallback();
+    EXPECT_FALSE (curve->isAnimating());
+    EXPECT_NEAR (curve->getCurrentX(), -40.0, 0.5);
+    EXPECT_EQ (curve->getCurve().getX(), -40);
+    EXPECT_NEAR (curve->getCurve().ratio, 4.0, 0.01);
+}
+
+TEST_F (GraphTest, CurvePaintClearsTheCurveDirtyFlagsWhenAsked)
+{
+    auto curve = makeCurve (-15.0);
+    processor.thresholdCurveDirty = true;
+    processor.kneeCurveDirty = true;
+    paintCurveView (*curve);
+    EXPECT_TRUE (processor.thresholdCurveDirty);
+    processor.curveUpdateRequested = true;
+    paintCurveView (*curve);
+    EXPECT_FALSE (processor.thresholdCurveDirty || processor.ratioCurveDirty || processor.kneeCurveDirty ||
+                  processor.curveUpdateRequested);
+}
+
+TEST_F (GraphTest, CurveTimerRunsUntilSettled)
+{
+    auto curve = makeCurve (-15.0);
+    setParameters (-3.0, 1.0, 0.0);
+    processor.curveCheck2 = true;
+    paintCurveView (*curve);
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !curve->isAnimating(); }, 5000));
+    EXPECT_EQ (curve->getCurve().getX(), -20);
+}
+
+//==============================================================================
+TEST_F (GraphTest, PointCountFollowsTheDrawWidth)
+{
+    GR_Graph_Master graph (processor);
+    EXPECT_FLOAT_EQ (graph.getHistoryView().getPointCount(), 525.0f);
+    graph.setBounds (0, 0, 655, 282);
+    graph.layoutViews();
+    graph.setRange (-30.0, 1.2);
+    EXPECT_FLOAT_EQ (graph.getHistoryView().getPointCount(), 533.0f);
+}
+
+TEST_F (GraphTest, LevelsMapOntoTheViewHeight)
+{
+    GainReduction_Curve view (processor);
+    view.setBounds (0, 0, 640, 100);
+    view.setRange (1.0, -30.0, 1.2);
+    struct Case
+    {
+        double level;
+        double y;
+    };
+    for (const auto& c : {Case{0.0, 100.0},
+                          Case{-0.5, 100.0},
+                          Case{std::numeric_limits<double>::quiet_NaN(), 100.0},
+                          Case{fromDb (-40.0), 100.0},
+                          Case{1.0, 0.0},
+                          Case{3.0, 0.0},
+                          Case{fromDb (-15.0), 50.0},
+                          Case{fromDb (-6.0), 20.0}})
+        EXPECT_NEAR (view.levelToY (c.level), c.y, 1e-3) << c.level;
+
+    // A push goes one place back, wrapping from 0 to the ring's end.
+    view.pushInputLevel (fromDb (-15.0));
+    EXPECT_EQ (view.getInputIndex(), 535);
+    EXPECT_NEAR (view.getInputHistory()[535], 50.0f, 1e-3);
+    view.pushGainReduction (1.0);
+    EXPECT_EQ (view.getReductionHistory()[535], 0.0f); // no reduction: the top, drawn at yOffset
+}
+
+TEST_F (GraphTest, RangeScalesTheLinesAndKeepsTheMinimumStep)
+{
+    struct Case
+    {
+        float scale;
+        std::array<float, 3> widths;
+        float gradient, step, yOffset;
+    };
+    for (const auto& c : {Case{2.0f, {2.4f, 2.8f, 3.6f}, 400.0f, 2.4f, 2.0f},
+                          Case{1.0f, {1.2f, 1.4f, 1.8f}, 200.0f, 1.2f, 1.0f},
+                          Case{0.5f, {0.6f, 0.7f, 0.9f}, 100.0f, 1.2f, 0.5f}})
+    {
+        processor.currentUiScale = c.scale;
+        GainReduction_Curve view (processor);
+        view.setRange (1.0, -30.0, 1.2);
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_FLOAT_EQ (view.getLineWidths()[i], c.widths[i]) << c.scale;
+        EXPECT_FLOAT_EQ (view.getGradientHeight(), c.gradient) << c.scale;
+        EXPECT_FLOAT_EQ (view.getPointStep(), c.step) << c.scale;
+        EXPECT_FLOAT_EQ (view.getYOffset(), c.yOffset) << c.scale;
+    }
+}
+
+TEST_F (GraphTest, HistoryColoursFollowBrightnessAndHue)
+{
+    GainReduction_Curve view (processor);
+    const auto& colours = view.getDrawColours();
+    EXPECT_EQ (colours[0].getAlpha(), 153);
+    EXPECT_EQ (colours[1].getAlpha(), 102);
+    EXPECT_EQ (colours[2].getAlpha(), 209);
+    EXPECT_NEAR (colours[2].getHue(), 0.88f, 0.01f);
+
+    view.setReductionHue (0.25);
+    EXPECT_NEAR (colours[2].getHue(), 0.25f, 0.01f);
+    EXPECT_EQ (colours[2].getAlpha(), 209);
+
+    // The brightness option shows at the next paint.
+    UserOptions::update ([] (UserOptions::Values& v) { v.Graph_Bri_Wave = 0.5; });
+    view.setBounds (0, 0, 64, 28);
+    juce::Image image (juce::Image::ARGB, 64, 28, true);
+    paintInto (view, image);
+    EXPECT_EQ (colours[0].getAlpha(), 76); // 0.3 x 255, rounded half to even
+}
+
+TEST_F (GraphTest, FrozenHistoryStandsStillAndResumesWithoutTheGap)
+{
+    GR_Graph_Master graph (processor);
+    graph.setBounds (0, 0, 655, 282);
+    graph.layoutViews();
+    graph.setRange (-30.0, 1.2);
+    auto& view = graph.getHistoryView();
+
+    graph.timerCallback();
+    EXPECT_EQ (view.getInputIndex(), 535);
+    processor.metersFrozen = true;
+    for (int i = 0; i < 10; ++i)
+        graph.timerCallback();
+    EXPECT_EQ (view.getInputIndex(), 535);
+    processor.metersFrozen = false;
+    graph.timerCallback();
+    EXPECT_EQ (view.getInputIndex(), 534);
+}
+
+TEST_F (GraphTest, HistoryTimerTicksEvery15Milliseconds)
+{
+    GR_Graph_Master graph (processor);
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return graph.getHistoryView().getInputIndex() <= 530; }, 5000));
+}
+} // namespace

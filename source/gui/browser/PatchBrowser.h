@@ -100,6 +100,7 @@ public:
 
     juce::ListBox& getList() noexcept { return list; }
     juce::TextEditor& getSearchField() noexcept { return searchField; }
+    juce::Button& getSearchButton() noexcept { return searchButton; }
     FileListBoxModel& getModel() noexcept { return model; }
     const juce::Image& getBottomBarImage() const { return bottomBar.getImage(); }
     const juce::Image& getBackgroundImage() const { return background.getImage(); }

@@ -562,8 +562,10 @@ juce::Image drawPresetListBackground (const ArtManifest::Entry& e, bool withLock
     const auto origin = Layout::presetPanelBackground;
     const auto local = [&] (const Layout::Rect& r) { return scaled (r.translated (-origin.x, -origin.y)); };
 
+    // The plate ends a little below the bottom bar; the picture stays transparent beneath it.
     const auto listWidthPixels = 712.0f - (sizeMode == 1 ? 0.0f : 5.0f);
-    const auto plate = Rectangle<float> (0.0f, 0.0f, listWidthPixels, (float) e.height).reduced (8.0f);
+    const auto barY = (Layout::presetBottomBar.y + (sizeMode == 1 ? 0.0f : Layout::presetPanelYOffset) - origin.y) * px;
+    const auto plate = Rectangle<float> (8.0f, 8.0f, listWidthPixels - 16.0f, barY + 44.0f + 24.0f - 8.0f);
     if (withLocks)
     {
         // The lock panel's plate continues the list's to the right.
@@ -581,7 +583,6 @@ juce::Image drawPresetListBackground (const ArtManifest::Entry& e, bool withLock
     Theme::drawWell (g, list.expanded (4.0f, 0.0f).withTrimmedTop (-2.0f).withTrimmedBottom (-4.0f), 8.0f);
 
     // A quiet line between the list and the bottom bar.
-    const auto barY = (Layout::presetBottomBar.y + (sizeMode == 1 ? 0.0f : Layout::presetPanelYOffset) - origin.y) * px;
     g.setColour (Theme::line);
     g.fillRect (Rectangle<float> (list.getX(), barY - 6.0f, list.getWidth(), 2.0f));
     return image;

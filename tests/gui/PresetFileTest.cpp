@@ -10,7 +10,7 @@
 
 namespace
 {
-const juce::String sep = juce::File::getSeparatorString();
+juce::String sep() { return juce::File::getSeparatorString(); }
 
 juce::String utf8 (const char* text) { return juce::String (juce::CharPointer_UTF8 (text)); }
 
@@ -209,11 +209,11 @@ TEST_F (PresetFileTest, GetPresetRootCreatesTheProductFolder)
 TEST (PresetNamePart, TextBetweenTheLastSeparatorAndTheLastDot)
 {
     const std::pair<juce::String, juce::String> cases[] = {
-        {sep + "x" + sep + "Bass v1.2.LumenitePreset", "Bass v1.2"},
-        {sep + "x" + sep + ".hidden", ".hidden"},
-        {sep + "x.y" + sep + "noext", "noext"},
+        {sep() + "x" + sep() + "Bass v1.2.LumenitePreset", "Bass v1.2"},
+        {sep() + "x" + sep() + ".hidden", ".hidden"},
+        {sep() + "x.y" + sep() + "noext", "noext"},
         {"plain.txt", "plain"},
-        {sep + "x" + sep + "..LumenitePreset", "."},
+        {sep() + "x" + sep() + "..LumenitePreset", "."},
         {"", ""},
     };
     for (const auto& [path, expected] : cases)

@@ -9,7 +9,8 @@
 
 namespace
 {
-const juce::String setFolderEntry = ProductConstants::factoryPresetSetName + "/";
+// A function, not a constant: the product constants live in another translation unit.
+juce::String setFolderEntry() { return ProductConstants::factoryPresetSetName + "/"; }
 
 // A plain file name: no folders, nothing a path could read as a place of its own.
 bool isPlainFileName (const juce::String& name)
@@ -45,15 +46,15 @@ FactoryInstallResult installFactoryPresetsFrom (const void* archive, size_t size
             return result;
 
         const auto& name = entry->filename;
-        if (name == setFolderEntry)
+        if (name == setFolderEntry())
         {
             if (!setFolder.isDirectory() && !setFolder.createDirectory().wasOk())
                 return result;
         }
         else
         {
-            const auto fileName = name.fromFirstOccurrenceOf (setFolderEntry, false, false);
-            if (!name.startsWith (setFolderEntry) || !isPlainFileName (fileName) || entry->uncompressedSize < 0 ||
+            const auto fileName = name.fromFirstOccurrenceOf (setFolderEntry(), false, false);
+            if (!name.startsWith (setFolderEntry()) || !isPlainFileName (fileName) || entry->uncompressedSize < 0 ||
                 entry->uncompressedSize > maxEntryBytes || !setFolder.isDirectory())
                 return result;
 

@@ -14,7 +14,8 @@
 
 namespace
 {
-const juce::String presetExtensionWithDot = "." + ProductConstants::presetFileExtension;
+// A function, not a constant: the product constants live in another translation unit.
+juce::String presetExtensionWithDot() { return "." + ProductConstants::presetFileExtension; }
 
 // Names Windows reserves for devices, whatever follows the first dot.
 bool isDeviceName (const juce::String& name)
@@ -284,8 +285,9 @@ juce::File userPresetFileFor (const juce::String& typedName)
         return {};
 
     // Joined as text, never with getChildFile, which reads "~", "." and ".." as paths.
-    const juce::File file (folder.getFullPathName() + juce::File::getSeparatorString() + name + presetExtensionWithDot);
-    if (file.getParentDirectory() != folder || file.getFileName() != name + presetExtensionWithDot)
+    const juce::File file (folder.getFullPathName() + juce::File::getSeparatorString() + name +
+                           presetExtensionWithDot());
+    if (file.getParentDirectory() != folder || file.getFileName() != name + presetExtensionWithDot())
         return {};
     return file;
 }
@@ -356,9 +358,9 @@ juce::File exportPresetTo (juce::AudioProcessor& processor, const juce::File& ch
     if (chosen == juce::File())
         return {};
 
-    const auto target = chosen.getFileName().endsWithIgnoreCase (presetExtensionWithDot)
+    const auto target = chosen.getFileName().endsWithIgnoreCase (presetExtensionWithDot())
                             ? chosen
-                            : juce::File (chosen.getFullPathName() + presetExtensionWithDot);
+                            : juce::File (chosen.getFullPathName() + presetExtensionWithDot());
     const auto document = buildPresetDocument (processor, presetNamePart (target.getFullPathName()));
     return writePresetFile (target, document) ? target : juce::File();
 }

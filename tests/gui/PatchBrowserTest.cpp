@@ -377,6 +377,8 @@ TEST (BrowserLookAndFeels, ScrollbarThumbOnly)
     EXPECT_EQ (idle.getPixelAt (4, 40), juce::Colour (0xFF555555));
     EXPECT_EQ (hovered.getPixelAt (4, 40), juce::Colour (0xFF555555));
     EXPECT_EQ (idle.getPixelAt (4, 5).getAlpha(), 0) << "no track";
+    // Only the outline, which shows just outside the thumb's ends, is stronger while hovered.
+    EXPECT_GT (hovered.getPixelAt (4, 19).getAlpha(), idle.getPixelAt (4, 19).getAlpha());
 
     lookAndFeel.setScrollbarStyle (0.2f);
     EXPECT_EQ (lookAndFeel.getDefaultScrollbarWidth(), 5);

@@ -226,7 +226,9 @@ TEST (FactoryArchive, GeneratorReproducesTheEmbeddedArchive)
         const auto* b = embedded->getEntry (i);
         EXPECT_EQ (a->filename, b->filename);
         EXPECT_EQ (a->fileTime, b->fileTime) << a->filename;
-        EXPECT_EQ (entryData (generated, i), entryData (*embedded, i)) << a->filename << ": regenerate the archive";
+        // Compared as text: JUCE's MemoryBlock comparison passes a null pointer to memcmp when empty.
+        const auto made = entryData (generated, i), kept = entryData (*embedded, i);
+        EXPECT_EQ (made.toString(), kept.toString()) << a->filename << ": regenerate the archive";
     }
 }
 #endif

@@ -255,6 +255,16 @@ TEST (ModeSelector, AnimatedOpenAndClose)
         for (auto& b : s.choiceButtons)
             EXPECT_EQ (b->getBounds(), juce::Rectangle<int> (71, 510 - yOffset, 90, 90));
         EXPECT_FALSE (f.test.processor.metersFrozen);
+
+        // Opening again starts from the collapsed squares and still lands on the open places.
+        s.openPopup();
+        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }, 3000));
+        for (int k = 1; k <= 6; ++k)
+            EXPECT_EQ (
+                s.choiceButtons[(size_t) k - 1]->getBounds(),
+                juce::Rectangle<int> ((int) open[(size_t) k - 1].x, (int) open[(size_t) k - 1].y - yOffset, 117, 117));
+        GuiTest::pumpFor (50);
+        EXPECT_TRUE (s.isVisible());
     }
 }
 

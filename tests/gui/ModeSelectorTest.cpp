@@ -73,6 +73,18 @@ struct SelectorFixture
 };
 
 int t (float base, float s) { return (int) (base * s); }
+
+// Windows for tests that leave the pointer alone: placed where the pointer is not, since the
+// window system reports the pointer entering a window that opens under it, and a pointer
+// above the pop-up closes it.
+void placeAwayFromPointer (juce::Component& window)
+{
+    const auto pointer = juce::Desktop::getMousePosition();
+    const auto screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->totalArea;
+    window.setTopLeftPosition (pointer.x > screen.getCentreX() ? screen.getX() : screen.getRight() - window.getWidth(),
+                               pointer.y > screen.getCentreY() ? screen.getY()
+                                                               : screen.getBottom() - window.getHeight());
+}
 } // namespace
 
 // Table typos (0-based numbers, a missing button) show up here rather than as a crash.
@@ -209,6 +221,7 @@ TEST (ModeSelector, AnimatedOpenAndClose)
     {
         SCOPED_TRACE (yOffset);
         SelectorFixture f (kinds()[0], 1.0f, yOffset);
+        placeAwayFromPointer (f.panel);
         GuiTest::DesktopWindow window (f.panel);
         auto& s = *f.selector;
         const auto& open = Layout::selectors[0].open;
@@ -274,6 +287,7 @@ TEST (ModeSelector, ClosingWhileOpeningSendsTheButtonsBack)
         GTEST_SKIP() << "needs a display";
 
     SelectorFixture f (kinds()[2]);
+    placeAwayFromPointer (f.panel);
     GuiTest::DesktopWindow window (f.panel);
     auto& s = *f.selector;
     s.openPopup();
@@ -364,7 +378,9 @@ TEST (ModeSelector, PointerGestures)
     const juce::Point<float> emptyPanelArea (20, 585);
     auto& compMode = choiceParameter (f.test.processor, ParamIds::compMode);
 
-    // Hover pictures; the empty panel area turns them off without closing.
+    // Hover pictures; the empty panel area turns them off without closing. The pop-up opens
+    // under the pointer as it does for a user, who clicked the panel's mode button there.
+    pointer.mouseMove (s.modeButton->getBounds().getCentre().toFloat());
     s.openPopup();
     pointer.mouseMove (centre (1));
     EXPECT_TRUE (f.shown (1) == f.picture (105));

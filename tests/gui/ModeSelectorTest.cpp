@@ -238,7 +238,9 @@ TEST (ModeSelector, AnimatedOpenAndClose)
             EXPECT_TRUE (f.shown (k) == f.picture (129 + k)) << "flies with its small picture";
         }
 
+        const auto opened = juce::Time::getMillisecondCounter();
         EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }, 3000));
+        EXPECT_GE (juce::Time::getMillisecondCounter() - opened, 290u) << "the last choice takes 300 ms";
         EXPECT_TRUE (GuiTest::pumpUntil (
             [&]
             {

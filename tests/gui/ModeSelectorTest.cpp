@@ -306,6 +306,33 @@ TEST (ModeSelector, ClosingWhileOpeningSendsTheButtonsBack)
     }
 }
 
+// A resize lays the choices out at the fly-out point again, which ends the pop-up: it must not
+// leave the processor believing a pop-up is open, or the preset bar stays paused.
+TEST (ModeSelector, LayingOutAnOpenPopupEndsItCleanly)
+{
+    if (!GuiTest::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+
+    SelectorFixture f (kinds()[1]);
+    placeAwayFromPointer (f.panel);
+    GuiTest::DesktopWindow window (f.panel);
+    auto& s = *f.selector;
+    s.openPopup();
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }, 3000));
+    ASSERT_TRUE (f.test.processor.popupOpen);
+
+    f.test.processor.currentUiScale = 0.9f;
+    s.setBounds (0, 0, 783, 531);
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.isVisible(); }));
+    EXPECT_FALSE (f.test.processor.popupOpen);
+    EXPECT_FALSE (s.openRequested);
+
+    s.openPopup();
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }, 3000));
+    EXPECT_TRUE (s.isVisible());
+    EXPECT_TRUE (f.test.processor.popupOpen);
+}
+
 TEST (ModeSelector, WithoutAnimationOpensAndClosesAtOnce)
 {
     SelectorFixture f (kinds()[3]);

@@ -278,8 +278,20 @@ void ModeSelector::paint (juce::Graphics&)
     const auto& collapse = Layout::selectors[(size_t) table.layoutRow].collapseX;
     const auto probeX = (float) choiceButtons[(size_t) table.probeButton - 1]->getX();
     if (!animator.isAnimating() && (probeX < (collapse + 3.0f) * scale() || dimPanel->getAlpha() == 0.0f))
+    {
+        // Laid out afresh while open (a resize, or animations switched back on): the pop-up
+        // ends here, so nothing may keep believing it open (the preset bar pauses while
+        // popupOpen is set).
+        if (openRequested)
+        {
+            openRequested = false;
+            processor.popupOpen = false;
+            for (auto& button : choiceButtons)
+                button->setInterceptsMouseClicks (false, false);
+        }
         if (isVisible())
             setVisible (false);
+    }
 }
 
 void ModeSelector::refreshHoverImages()

@@ -23,10 +23,12 @@ if [[ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then
 fi
 # A private X display for the few tests that need a desktop window.
 ./tools/with-display.sh ctest --test-dir build-thread --output-on-failure --parallel "$(nproc)"
-# Two tests drive a desktop window through the X pointer and JUCE's fades; LeakSanitizer then reports
-# allocations inside the X libraries that JUCE loads and unloads at run time (no frame of ours, and
-# no module name left to suppress by). They run with every other ASan and UBSan check, leaks aside.
+# Some tests drive a desktop window through the X pointer and JUCE's fades or animations;
+# LeakSanitizer then reports allocations inside the X libraries that JUCE loads and unloads at run
+# time (no frame of ours, and no module name left to suppress by). They run with every other ASan
+# and UBSan check, leaks aside.
 x_pointer_tests='ImageToggleButton.PressedPictureAndPointerLeftThroughMouseEvents|KnobValueDisplay.FadesEndVisibleOrHiddenAndAPlainShowRestoresAlpha'
+x_pointer_tests+='|ModeSelector.(AnimatedOpenAndClose|ClosingWhileOpeningSendsTheButtonsBack|LayingOutAnOpenPopupEndsItCleanly|PointerGestures)'
 ./tools/with-display.sh ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E "$x_pointer_tests"
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
     ./tools/with-display.sh ctest --test-dir build-asan --output-on-failure -R "$x_pointer_tests"

@@ -94,6 +94,25 @@ inline bool hideDelayRunning (const Knob_KQ_Slider& k) { return k.isTimerRunning
 inline bool dragRefreshRunning (const Knob_KQ_Mod& k) { return k.isTimerRunning() && k.timerState == 2; }
 inline bool dragRefreshRunning (const Knob_KQ_Slider& k) { return k.isTimerRunning (2); }
 
+inline void stopDelays (Knob_KQ_Mod& k)
+{
+    k.stopTimer();
+    k.timerState = 0;
+}
+inline void stopDelays (Knob_KQ_Slider& k)
+{
+    for (const int id : {1, 2, 3})
+        k.stopTimer (id);
+}
+
+// Runs a drag refresh tick as its timer would.
+inline void fireDragRefresh (Knob_KQ_Mod& k)
+{
+    ASSERT_EQ (k.timerState, 2);
+    k.timerCallback();
+}
+inline void fireDragRefresh (Knob_KQ_Slider& k) { k.timerCallback (2); }
+
 // Fires the delayed hide as its timer would.
 inline void fireHide (Knob_KQ_Mod& k) { k.timerCallback(); }
 inline void fireHide (Knob_KQ_Slider& k) { k.timerCallback (3); }

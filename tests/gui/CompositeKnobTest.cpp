@@ -353,9 +353,20 @@ TEST (CompositeKnobs, OptionKnobWithoutParameter)
 TEST (CompositeKnobs, DestroyedWithReadOutShownAndEditorOpen)
 {
     // In a debug build JUCE asserts when a look-and-feel dies while a component still uses it.
+    // The knobs are on a window, so the editors can take the keyboard focus.
+    if (!GuiTest::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+
     KnobBench s;
+    juce::Component stage;
+    stage.setBounds (0, 0, 300, 200);
     auto mod = s.mod();
     auto slider = s.slider();
+    slider->setTopLeftPosition (150, 0);
+    stage.addAndMakeVisible (*mod);
+    stage.addAndMakeVisible (*slider);
+    GuiTest::DesktopWindow window (stage);
+
     s.hostSets ("Threshold", -10.0f);
     s.hostSets ("Knee", 50.0f);
     ASSERT_TRUE (readOutShown (*mod) && readOutShown (*slider));

@@ -105,10 +105,11 @@ private:
     juce::int64 lastTime = 0;
 };
 
-// A top-level component away from the screen's corner, where other tests' windows open.
+// A top-level component away from the screen's corner, where other tests' windows open, and
+// inside the Windows suite's smaller screen (1280 x 1024) also at a global scale of 1.5.
 struct Stage : juce::Component
 {
-    Stage() { setBounds (640, 360, 420, 300); }
+    Stage() { setBounds (200, 200, 420, 300); }
 };
 
 struct GlobalScale

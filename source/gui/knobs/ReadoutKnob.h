@@ -48,6 +48,7 @@ inline void returnPointer (const juce::MouseEvent& e)
 // changes that did not come from the mouse, and a transparent label under everything that only
 // tracks the mouse. Derived supplies the inner slider's picture refresh, its pointer handling
 // and the three delays (hover, drag refresh, delayed hide) on its own timer base Clock.
+// Without a display mode (0) the read-out is never filled or shown.
 template <typename Derived, typename Inner, typename Clock>
 class ReadoutKnob : public Knob_KQ_Basic, public juce::Slider::Listener, public juce::Label::Listener, public Clock
 {
@@ -66,7 +67,8 @@ public:
     ~ReadoutKnob() override
     {
         attachment.reset();
-        // The label (and an editor it may have open) must not outlive its look-and-feel in use.
+        // The look-and-feel, a later member, is destroyed before the label: the label (and an
+        // editor it may have open) lets go of it first, or JUCE asserts in debug builds.
         valueLabel->setLookAndFeel (nullptr);
         animator.cancelAllAnimations (false);
     }

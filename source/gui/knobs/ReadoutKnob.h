@@ -48,7 +48,7 @@ inline void returnPointer (const juce::MouseEvent& e)
 // changes that did not come from the mouse, and a transparent label under everything that only
 // tracks the mouse. Derived supplies the inner slider's picture refresh, its pointer handling
 // and the three delays (hover, drag refresh, delayed hide) on its own timer base Clock.
-// Without a display mode (0) the read-out is never filled or shown.
+// Without a display mode (0) the display updates are skipped; a modifier-click still resets.
 template <typename Derived, typename Inner, typename Clock>
 class ReadoutKnob : public Knob_KQ_Basic, public juce::Slider::Listener, public juce::Label::Listener, public Clock
 {

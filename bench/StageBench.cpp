@@ -1,9 +1,10 @@
 // Cost of single stages of the signal path: the compressor engine in each Comp Mode, and the
-// oversampler's way up and down. Stereo 512-sample blocks at 48 kHz over one second of a bursty
+// oversamplers' way up and down. Stereo 512-sample blocks at 48 kHz over one second of a bursty
 // programme (noise bursts from -40 to -6 dBFS), so the detectors spend time both above and below
 // a -30 dB threshold. One iteration processes one second; "x_realtime" is seconds of audio per
 // CPU second.
 #include "dsp/Compressor_Core.h"
+#include "dsp/Half_Band_Oversampler.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,11 +67,11 @@ void compMode (benchmark::State& state)
     state.SetLabel (std::string (names[state.range (0)]) + (oversampled ? ", doubled rate" : ""));
 }
 
-// The oversampler as the block routine uses it: two channels up, then down again.
-void oversampling (benchmark::State& state)
+// An oversampler as the block routine uses it: two channels up, then down again. JUCE's own
+// (argument 0) and the block routine's, which gives the same results (argument 1).
+template <typename Oversampler>
+void runOversampler (benchmark::State& state, Oversampler& oversampler)
 {
-    using OS = juce::dsp::Oversampling<double>;
-    OS oversampler (2, 1, OS::filterHalfBandPolyphaseIIR, false, true);
     oversampler.initProcessing ((size_t) blockSize);
 
     const auto second = bursts (blockSize * blocks);
@@ -89,7 +90,24 @@ void oversampling (benchmark::State& state)
     }
     state.counters["x_realtime"] = benchmark::Counter (1.0, benchmark::Counter::kIsIterationInvariantRate);
 }
+
+void oversampling (benchmark::State& state)
+{
+    if (state.range (0) == 0)
+    {
+        using OS = juce::dsp::Oversampling<double>;
+        OS oversampler (2, 1, OS::filterHalfBandPolyphaseIIR, false, true);
+        runOversampler (state, oversampler);
+        state.SetLabel ("juce::dsp::Oversampling");
+    }
+    else
+    {
+        Half_Band_Oversampler oversampler (true);
+        runOversampler (state, oversampler);
+        state.SetLabel ("Half_Band_Oversampler");
+    }
+}
 } // namespace
 
 BENCHMARK (compMode)->ArgsProduct ({benchmark::CreateDenseRange (0, 5, 1), {0, 1}})->Unit (benchmark::kMillisecond);
-BENCHMARK (oversampling)->Unit (benchmark::kMillisecond);
+BENCHMARK (oversampling)->DenseRange (0, 1)->Unit (benchmark::kMillisecond);

@@ -11,7 +11,9 @@ constexpr double angleLimit = 1.57079633;
 // sin-shaped saturation of |x| up to pi/2, with the sign of x (zero counts as negative, giving -0).
 inline double saturate (double x) noexcept
 {
-    const double y = sinePoly5 (std::fmin (std::abs (x), angleLimit));
+    // The same as std::fmin (a NaN magnitude gives the limit) without a library call.
+    const double a = std::abs (x);
+    const double y = sinePoly5 (a < angleLimit ? a : angleLimit);
     return x > 0.0 ? y : -y;
 }
 

@@ -37,17 +37,35 @@ void Real_FFT::Plan::run (float* re, float* im) const noexcept
 {
     const int n = points;
 
-    // Length-2 butterflies need no twiddle.
-    for (int i = 0; i + 1 < n; i += 2)
+    if (n == 2)
     {
-        const float ar = re[i], ai = im[i], br = re[i + 1], bi = im[i + 1];
-        re[i] = ar + br;
-        im[i] = ai + bi;
-        re[i + 1] = ar - br;
-        im[i + 1] = ai - bi;
+        const float ar = re[0], ai = im[0], br = re[1], bi = im[1];
+        re[0] = ar + br;
+        im[0] = ai + bi;
+        re[1] = ar - br;
+        im[1] = ai - bi;
+        return;
     }
 
-    for (int h = 2; h < n; h *= 2)
+    // The first two stages at once: radix-4 butterflies, whose twiddles are 1 and -i.
+    for (int i = 0; i < n; i += 4)
+    {
+        const float a0r = re[i] + re[i + 1], a0i = im[i] + im[i + 1];
+        const float a1r = re[i] - re[i + 1], a1i = im[i] - im[i + 1];
+        const float a2r = re[i + 2] + re[i + 3], a2i = im[i + 2] + im[i + 3];
+        const float a3r = re[i + 2] - re[i + 3], a3i = im[i + 2] - im[i + 3];
+        re[i] = a0r + a2r;
+        im[i] = a0i + a2i;
+        re[i + 2] = a0r - a2r;
+        im[i + 2] = a0i - a2i;
+        // a3 x -i = (a3i, -a3r)
+        re[i + 1] = a1r + a3i;
+        im[i + 1] = a1i - a3r;
+        re[i + 3] = a1r - a3i;
+        im[i + 3] = a1i + a3r;
+    }
+
+    for (int h = 4; h < n; h *= 2)
     {
         const float* __restrict wr = twiddleRe.data() + h;
         const float* __restrict wi = twiddleIm.data() + h;

@@ -4,7 +4,7 @@
 
 namespace
 {
-// The filter specification juce::dsp::Oversampling uses for its first 2x stage when maximum
+// The filter design juce::dsp::Oversampling uses for its first 2x stage when maximum
 // quality is off: transition width and stop-band attenuation of the up and down filters.
 constexpr float transitionUp = 0.12f * 0.5f, stopbandUp = -70.0f;
 constexpr float transitionDown = 0.15f * 0.5f, stopbandDown = -60.0f;

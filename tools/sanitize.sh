@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds all code, JUCE included, with the unit tests under ThreadSanitizer (gcc, build-thread) and
 # under AddressSanitizer with UndefinedBehaviorSanitizer (clang-14, build-asan), and runs them. The
-# thread build runs the tests that use several threads; the address build runs the whole unit
-# suite. build-asan is also the fuzz build (tools/fuzz.sh): one compile of JUCE serves both.
+# thread build's test program holds only the tests where several threads meet; the address build
+# runs the whole unit suite. build-asan is also the fuzz build (tools/fuzz.sh): one compile of
+# JUCE serves both.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
@@ -21,11 +22,14 @@ if [[ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then
     export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 fi
 # A private X display for the few tests that need a desktop window.
-./tools/with-display.sh ctest --test-dir build-thread --output-on-failure --parallel "$(nproc)" -R 'ConcurrencyStress|BlockRoutine|LatencyReport'
-# Two tests drive a desktop window through the X pointer and JUCE's fades; LeakSanitizer then reports
-# allocations inside the X libraries that JUCE loads and unloads at run time (no frame of ours, and
-# no module name left to suppress by). They run with every other ASan and UBSan check, leaks aside.
+./tools/with-display.sh ctest --test-dir build-thread --output-on-failure --parallel "$(nproc)"
+# Some tests drive a desktop window through the X pointer and JUCE's fades or animations;
+# LeakSanitizer then reports allocations inside the X libraries that JUCE loads and unloads at run
+# time (no frame of ours, and no module name left to suppress by). They run with every other ASan
+# and UBSan check, leaks aside.
 x_pointer_tests='ImageToggleButton.PressedPictureAndPointerLeftThroughMouseEvents|KnobValueDisplay.FadesEndVisibleOrHiddenAndAPlainShowRestoresAlpha'
+x_pointer_tests+='|ModeSelector.(AnimatedOpenAndClose|ClosingWhileOpeningSendsTheButtonsBack|LayingOutAnOpenPopupEndsItCleanly|PointerGestures)'
+x_pointer_tests+='|CompositeKnobPointer.*'
 ./tools/with-display.sh ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E "$x_pointer_tests"
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
     ./tools/with-display.sh ctest --test-dir build-asan --output-on-failure -R "$x_pointer_tests"

@@ -1,6 +1,7 @@
 #include "Analog_Flavor_Convolver.h"
 
 #include "FlavorData.h"
+#include "Real_FFT.h"
 #include "Sample_Guard.h"
 
 #include <cmath>
@@ -52,7 +53,12 @@ constexpr double handOverSeconds = 0.05;
 constexpr int placeholderMaximumLength = 64;
 } // namespace
 
-Analog_Flavor_Convolver::Analog_Flavor_Convolver() { makeUpRamp.setCurrentAndTargetValue (1.0f); }
+Analog_Flavor_Convolver::Analog_Flavor_Convolver()
+{
+    // The convolution's engines are built on prepare and on response loads, after this.
+    Real_FFT::registerWithJuce();
+    makeUpRamp.setCurrentAndTargetValue (1.0f);
+}
 
 int Analog_Flavor_Convolver::sanitise (int flavour) noexcept
 {

@@ -1,5 +1,6 @@
 #include "FET_Detector.h"
 
+#include "Decibel_Math.h"
 #include "Detector_Guard.h"
 #include "Gain_Table.h"
 
@@ -17,6 +18,12 @@ FET_Channel::FET_Channel() = default;
 
 double FET_Channel::updateEnvelope (double m)
 {
+    advanceEnvelope (m);
+    return envelope > 0.0 ? Decibel_Math::toDecibels (envelope) : -96.0;
+}
+
+void FET_Channel::advanceEnvelope (double m)
+{
     if (m > envelope)
         envelope = (envelope - m) * attackCoef + m;
     else
@@ -30,8 +37,6 @@ double FET_Channel::updateEnvelope (double m)
         envelope = 1.0;
     if (!(envelope > 0.0))
         envelope = 0.0;
-
-    return envelope > 0.0 ? 20.0 * std::log10 (envelope) : -96.0;
 }
 
 double FET_Channel::gainFromLevel (double levelDb) const
@@ -53,10 +58,17 @@ double FET_Channel::gainFromLevel (double levelDb) const
 
 double FET_Channel::gainFromMagnitude (double m)
 {
-    const double gainDb = gainFromLevel (updateEnvelope (m));
+    advanceEnvelope (m);
+
+    // Up to the knee's lower edge the gain change is 0 dB whatever the level in dB.
+    const double kneeLow = thresholdDb - kneeParameter * 0.12 * 0.5;
+    double gainDb = 0.0;
+    if (!(envelope > 0.0 && envelope < kneeEdge.below (kneeLow)))
+        gainDb = gainFromLevel (envelope > 0.0 ? Decibel_Math::toDecibels (envelope) : -96.0);
+
     if (useGainTable)
         return Gain_Table::lookup (gainDb);
-    return std::pow (10.0, gainDb * 0.05);
+    return Decibel_Math::toGain (gainDb);
 }
 
 double FET_Channel::processMono (const double& x)

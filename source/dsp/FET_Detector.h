@@ -2,6 +2,7 @@
 
 #include "Detector_Settings.h"
 
+#include "Decibel_Math.h"
 #include "Rms_Stage.h"
 
 #include "Detector_Pair.h"
@@ -21,6 +22,8 @@ public:
     double processLinked (const double& l, const double& r);
     // Advances the envelope with the magnitude m and returns the level in dB (-96 dB for a zero envelope).
     double updateEnvelope (double m);
+    // Advances the envelope with the magnitude m.
+    void advanceEnvelope (double m);
     // Gain change in dB (<= 0) for a level in dB.
     double gainFromLevel (double levelDb) const;
     // Linear gain for the whole step from the magnitude m.
@@ -37,6 +40,7 @@ public:
     double envelope = 0.0;
     Rms_Stage rms;
     bool useGainTable = false;
+    Decibel_Math::Level_Edge kneeEdge;
 };
 
 // Detector pair of the "60s FET" model.

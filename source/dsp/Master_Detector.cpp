@@ -1,5 +1,6 @@
 #include "Master_Detector.h"
 
+#include "Decibel_Math.h"
 #include "Detector_Guard.h"
 #include "Gain_Table.h"
 
@@ -45,7 +46,15 @@ double Master_Channel::follow (double a)
     return envelope;
 }
 
-double Master_Channel::levelDb (double value) { return value > 0.00001 ? 20.0 * std::log10 (value) : -100.0; }
+double Master_Channel::levelDb (double value) { return value > 0.00001 ? Decibel_Math::toDecibels (value) : -100.0; }
+
+double Master_Channel::gainStateFor (double value)
+{
+    // Below the knee's lower edge the target is 0 dB whatever the level in dB.
+    if (value > 0.00001 && kneeWidth >= 0.0 && value < kneeEdge.below (threshold - kneeWidth * 0.5))
+        return followTarget (0.0);
+    return updateGainState (levelDb (value));
+}
 
 double Master_Channel::updateGainState (double level)
 {
@@ -58,8 +67,11 @@ double Master_Channel::updateGainState (double level)
         const double intoKnee = overshoot + kneeWidth * 0.5;
         out = level + (inverseRatio - 1.0) * intoKnee * intoKnee * kneeScale;
     }
-    const double target = out - level;
+    return followTarget (out - level);
+}
 
+double Master_Channel::followTarget (double target)
+{
     if (gainState > target)
         gainState = gainState + (target - gainState) * attackCoef;
     else
@@ -74,7 +86,7 @@ double Master_Channel::updateGainState (double level)
 double Master_Channel::processMono (const double& x)
 {
     const double envelopeValue = follow (std::abs (rms.process (guardDetectorInput (x))));
-    const double g = std::pow (10.0, updateGainState (levelDb (envelopeValue)) / 20.0);
+    const double g = Decibel_Math::toGain (gainStateFor (envelopeValue));
     return shapeGain (g);
 }
 
@@ -82,8 +94,8 @@ double Master_Channel::processLinked (const double& l, const double& r)
 {
     const double envelopeLeft = follow (std::abs (rms.process (guardDetectorInput (l))));
     const double envelopeRight = follow (std::abs (rms.process (guardDetectorInput (r))));
-    const double state = updateGainState (levelDb ((envelopeLeft + envelopeRight) / 2.0));
-    const double g = useGainTable ? Gain_Table::lookup (state) : std::pow (10.0, state / 20.0);
+    const double state = gainStateFor ((envelopeLeft + envelopeRight) / 2.0);
+    const double g = useGainTable ? Gain_Table::lookup (state) : Decibel_Math::toGain (state);
     return shapeGain (g);
 }
 

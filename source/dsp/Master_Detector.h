@@ -2,6 +2,7 @@
 
 #include "Detector_Settings.h"
 
+#include "Decibel_Math.h"
 #include "Rms_Stage.h"
 
 #include "Detector_Pair.h"
@@ -29,6 +30,10 @@ public:
     static double levelDb (double value);
     // Curve and smoothing: advances the gain state for a level and returns it (dB, <= 0).
     double updateGainState (double level);
+    // The same for a linear envelope value (levelDb of it), skipping the logarithm below the knee.
+    double gainStateFor (double value);
+    // Smoothing only: advances the gain state towards a target in dB and returns it.
+    double followTarget (double target);
 
     double threshold = 0.0;
     double ratio = 1.0;
@@ -47,6 +52,7 @@ public:
     double detectorReleaseTime = 0.1; // s
     Rms_Stage rms;
     bool useGainTable = false;
+    Decibel_Math::Level_Edge kneeEdge;
 };
 
 // Detector pair of the "Studio Master" model; a third pair is the engine's Groove detector.

@@ -1,5 +1,7 @@
 #include "Modern_Detector.h"
 
+#include "Decibel_Math.h"
+
 #include <algorithm>
 
 namespace
@@ -22,25 +24,33 @@ double Modern_Channel::timeCoefficient (double timeMs) const
     return n > 0.0 ? std::exp (lnTenth / n) : 0.0;
 }
 
-double Modern_Channel::processMono (const double& x) { return gainForLevel (levelDb (std::abs (finiteOrZero (x)))); }
+double Modern_Channel::processMono (const double& x) { return gainForMagnitude (std::abs (finiteOrZero (x))); }
 
 double Modern_Channel::processLinked (const double& l, const double& r)
 {
     const double a = finiteOrZero (l);
     const double b = finiteOrZero (r);
     const double x = sumBeforeRectify ? std::abs ((a + b) * 0.5) : (std::abs (a) + std::abs (b)) * 0.5;
-    linkedLevelDb = levelDb (x);
-    return gainForLevel (linkedLevelDb);
+    linkedLevel = x;
+    return gainForMagnitude (x);
 }
 
-double Modern_Channel::levelDb (double x) { return x > 0.0 ? std::max (20.0 * std::log10 (x), -100.0) : -100.0; }
+double Modern_Channel::linkedLevelDb() const { return levelDb (linkedLevel); }
 
-double Modern_Channel::gainForLevel (double level)
+double Modern_Channel::levelDb (double x) { return x > 0.0 ? std::max (Decibel_Math::toDecibels (x), -100.0) : -100.0; }
+
+double Modern_Channel::gainForMagnitude (double x)
 {
-    updateEnvelope (staticReduction (level));
+    // Below the knee's lower edge the static reduction is 0 whatever the level in dB.
+    const double edgeDb = thresholdDb - kneeHalfWidthDb;
+    if (edgeDb > -100.0 && x < kneeEdge.below (edgeDb))
+        staticReductionDb = 0.0;
+    else
+        staticReduction (levelDb (x));
+    updateEnvelope (staticReductionDb);
 
     const double gainDb = -appliedReduction();
-    return gainDb > -100.0 ? std::pow (10.0, gainDb * 0.05) : 0.0;
+    return gainDb > -100.0 ? Decibel_Math::toGain (gainDb) : 0.0;
 }
 
 double Modern_Channel::staticReduction (double level)

@@ -6,6 +6,8 @@
 
 #include "Detection.h"
 
+#include "Decibel_Math.h"
+
 #include <cmath>
 #include <memory>
 
@@ -48,13 +50,16 @@ public:
     double attackCoef = 0.0;
     double releaseMs = 100.0;
     double releaseCoef = 0.0;
-    double linkedLevelDb = 0.0;
+    // Level of the last linked step (linear), and in dB.
+    double linkedLevel = 0.0;
+    double linkedLevelDb() const;
     bool sumBeforeRectify = false;
     const double lnTenth = std::log (0.1);
+    Decibel_Math::Level_Edge kneeEdge;
 
 private:
     static double levelDb (double x);
-    double gainForLevel (double level);
+    double gainForMagnitude (double magnitude);
     double staticReduction (double level);
     void updateEnvelope (double reductionDb);
     double appliedReduction();

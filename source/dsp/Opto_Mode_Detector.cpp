@@ -1,5 +1,6 @@
 #include "Opto_Mode_Detector.h"
 
+#include "Decibel_Math.h"
 #include "Detector_Guard.h"
 #include "Gain_Table.h"
 
@@ -18,21 +19,27 @@ void Opto_Mode_Channel::prepare (double newSampleRate)
 double Opto_Mode_Channel::detectorStep (double a, double b)
 {
     const double mean = std::abs ((a + b) / 2.0);
-    const double level = mean < 0.000001 ? -120.0 : 20.0 * std::log10 (mean);
 
-    const double overshoot = level - threshold;
-    double out = level;
-    if (2.0 * overshoot >= kneeWidth)
-        out = threshold + overshoot * inverseRatio;
-    else if (kneeWidth >= 2.0 * std::abs (overshoot))
+    // Below the knee's lower edge the target is 0 dB whatever the level in dB.
+    double target = 0.0;
+    if (!(mean >= 0.000001 && kneeWidth >= 0.0 && mean < kneeEdge.below (threshold - kneeWidth / 2.0)))
     {
-        const double intoKnee = overshoot + kneeWidth / 2.0;
-        out = level + (inverseRatio - 1.0) * intoKnee * intoKnee * kneeScale;
-    }
+        const double level = mean < 0.000001 ? -120.0 : Decibel_Math::toDecibels (mean);
 
-    double target = level - out;
-    if (std::isnan (target))
-        target = 0.0;
+        const double overshoot = level - threshold;
+        double out = level;
+        if (2.0 * overshoot >= kneeWidth)
+            out = threshold + overshoot * inverseRatio;
+        else if (kneeWidth >= 2.0 * std::abs (overshoot))
+        {
+            const double intoKnee = overshoot + kneeWidth / 2.0;
+            out = level + (inverseRatio - 1.0) * intoKnee * intoKnee * kneeScale;
+        }
+
+        target = level - out;
+        if (std::isnan (target))
+            target = 0.0;
+    }
 
     if (target >= reduction)
         reduction = (1.0 - attackPole) * target + attackPole * reduction;
@@ -41,7 +48,7 @@ double Opto_Mode_Channel::detectorStep (double a, double b)
 
     if (useGainTable)
         return Gain_Table::lookup (-reduction);
-    return std::pow (10.0, -reduction / 20.0);
+    return Decibel_Math::toGain (-reduction);
 }
 
 double Opto_Mode_Channel::processMono (const double& x)

@@ -2,6 +2,7 @@
 
 #include "Detector_Settings.h"
 
+#include "Decibel_Math.h"
 #include "Rms_Stage.h"
 
 #include "Detector_Pair.h"
@@ -38,6 +39,7 @@ public:
     double kneeScale = 1.0 / 24.0;
     Rms_Stage rms;
     bool useGainTable = false;
+    Decibel_Math::Level_Edge kneeEdge;
 };
 
 // Detector pair of the "OPTO" model.

@@ -14,7 +14,6 @@ public:
     struct ChannelState
     {
         double highpassStateA = 0.0, highpassStateB = 0.0;
-        double tapeHistory[historySize] = {};
         double fastStateA = 0.0, fastStateB = 0.0;
         double slowStateA = 0.0, slowStateB = 0.0;
     };
@@ -28,6 +27,9 @@ public:
 
     double sampleRate = 44100.0;
     ChannelState left, right;
+    // The history of both channels, left and right side by side in each slot, so a stereo step
+    // reads each tap of both channels at once.
+    double tapeHistory[historySize][2] = {};
     int32_t historyPosition = 0;
     bool alternate = true;
     double speedSetting = 0.51;
@@ -41,7 +43,7 @@ public:
     double lowSpeedScale = 1.0, lowSpeedScaleReciprocal = 1.0;
 
 private:
-    double processSample (double x, ChannelState& state, int32_t position) noexcept;
+    double processSample (double x, ChannelState& state, int channel, int32_t position) noexcept;
     int32_t currentPosition() noexcept;
     void advance() noexcept;
 };

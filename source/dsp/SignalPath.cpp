@@ -83,9 +83,9 @@ SignalPath::SignalPath (Options pathOptions)
     for (size_t i = 0; i < meters.size(); ++i)
         meters[i] = std::make_unique<Meter_Ballistics> (readoutTimes[i], 0.0f, 1.0f);
 
-    using OS = juce::dsp::Oversampling<double>;
-    mainOversampler = std::make_unique<OS> (2, 1, OS::filterHalfBandPolyphaseIIR, false, true);
-    sidechainOversampler = std::make_unique<OS> (2, 1, OS::filterHalfBandPolyphaseIIR, false, false);
+    // The main path's oversampler rounds its latency up to whole samples; the detector's needs not.
+    mainOversampler = std::make_unique<Half_Band_Oversampler> (true);
+    sidechainOversampler = std::make_unique<Half_Band_Oversampler> (false);
 
     configureEngine();
 }

@@ -2,6 +2,7 @@
 
 #include "Analog_Flavor_Convolver.h"
 #include "Compressor_Core.h"
+#include "Half_Band_Oversampler.h"
 #include "Latency_Delay.h"
 #include "Meter_Ballistics.h"
 #include "Noise_Player.h"
@@ -164,7 +165,7 @@ private:
     Preamp_Stage preamp;
     Noise_Player noisePlayer;
     Analog_Flavor_Convolver flavourConvolver;
-    std::unique_ptr<juce::dsp::Oversampling<double>> mainOversampler, sidechainOversampler;
+    std::unique_ptr<Half_Band_Oversampler> mainOversampler, sidechainOversampler;
     Latency_Delay lookaheadDelay, bypassDelay;
     double inputGainCurrent = 0.0, outputGainCurrent = 0.0, masterMixCurrent = 0.0;
 

@@ -25,7 +25,9 @@ double Smoggy_Saturator::step (double x, double& previous) noexcept
     previous = a;
 
     // The argument may pass pi/2; the polynomial's value is used as it comes out.
-    const double s = sinePoly5 (std::fmin (std::abs (slew), slewLimit));
+    // The same as std::fmin (a NaN magnitude gives the limit) without a library call.
+    const double magnitude = std::abs (slew);
+    const double s = sinePoly5 (magnitude < slewLimit ? magnitude : slewLimit);
     const double d = (slew > 0.0 ? s : -s) * slewWeightA * a * slewWeightB;
 
     // One full pass per whole unit of the budget, then a softer partial pass.

@@ -1,7 +1,9 @@
 #include "Tube_Detector.h"
 
+#include "Decibel_Math.h"
 #include "Detector_Guard.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -49,8 +51,12 @@ double Tube_Channel::gainFromMagnitude (double a)
     else
         envelope = a + (envelope - a) * releaseCoef;
 
-    const double levelDb = 20.0 * std::log10 (std::abs (envelope) + 1e-20);
-    return std::pow (10.0, gainChangeDb (levelDb) / 20.0);
+    // Below both the knee's lower edge and the threshold the gain change is 0 dB whatever the level
+    // in dB (the slope is never negative for a ratio of 1 or more).
+    const double magnitude = std::abs (envelope) + 1e-20;
+    if (slope >= 0.0 && magnitude < kneeEdge.below (std::min (kneeBottom, threshold)))
+        return 1.0;
+    return Decibel_Math::toGain (gainChangeDb (Decibel_Math::toDecibels (magnitude)));
 }
 
 double Tube_Channel::processMono (const double& x) { return gainFromMagnitude (rectify (guardDetectorInput (x))); }

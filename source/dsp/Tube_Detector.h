@@ -2,6 +2,7 @@
 
 #include "Detector_Settings.h"
 
+#include "Decibel_Math.h"
 #include "Rms_Stage.h"
 
 #include "Detector_Pair.h"
@@ -44,6 +45,7 @@ public:
     Rms_Stage rms;
     double attackTime = 0.0;  // ms
     double releaseTime = 0.0; // ms
+    Decibel_Math::Level_Edge kneeEdge;
 };
 
 // Detector pair of the "TUBE" model.

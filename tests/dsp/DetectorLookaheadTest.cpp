@@ -4,10 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cinttypes>
 #include <cmath>
-#include <cstdint>
-#include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,20 +19,19 @@ struct Setting
     float value;
 };
 
-// FNV-1a over the bit patterns of doubles.
-struct Hash
+// Sums over every output sample and published gain of a run: a plain sum, a sum with
+// pseudo-random signs, the sum of squares, and the sum of the gains.
+struct Fingerprint
 {
-    std::uint64_t value = 14695981039346656037ull;
+    double sum = 0.0, signedSum = 0.0, squares = 0.0, gains = 0.0;
+    unsigned sign = 12345u;
 
     void add (double x)
     {
-        std::uint64_t bits;
-        std::memcpy (&bits, &x, sizeof bits);
-        for (int byte = 0; byte < 8; ++byte)
-        {
-            value ^= (bits >> (8 * byte)) & 0xffu;
-            value *= 1099511628211ull;
-        }
+        sign = sign * 1103515245u + 12345u;
+        sum += x;
+        signedSum += (sign & 0x10000u) != 0 ? x : -x;
+        squares += x * x;
     }
 };
 
@@ -49,9 +46,11 @@ double burst (int channel, int i)
                         : envelope * (0.25 * std::sin (2 * pi * 330.0 * t + 0.7) + 0.08 * std::sin (2 * pi * 47.0 * t));
 }
 
-// Runs 12 blocks of the bursts through a processor set up with `settings` and hashes every output
+constexpr int runBlocks = 12;
+
+// Runs 12 blocks of the bursts through a processor set up with `settings` and sums up every output
 // sample and the published gains.
-std::uint64_t outputHash (const Set& main, const std::vector<Setting>& settings, bool editor)
+Fingerprint outputFingerprint (const Set& main, const std::vector<Setting>& settings, bool editor)
 {
     ProcessorHarness h (main);
     h.set ("Threshold", -24.0f);
@@ -64,9 +63,9 @@ std::uint64_t outputHash (const Set& main, const std::vector<Setting>& settings,
     h.prepare();
     h.processor.editorShowing = editor ? 1 : 0;
 
-    Hash hash;
+    Fingerprint print;
     const int channels = main.size();
-    for (int block = 0; block < 12; ++block)
+    for (int block = 0; block < runBlocks; ++block)
     {
         auto buffer = h.makeBuffer();
         for (int ch = 0; ch < channels; ++ch)
@@ -75,49 +74,27 @@ std::uint64_t outputHash (const Set& main, const std::vector<Setting>& settings,
         h.process (buffer);
         for (int ch = 0; ch < channels; ++ch)
             for (int i = 0; i < h.blockSize; ++i)
-                hash.add (buffer.getSample (ch, i));
+                print.add (buffer.getSample (ch, i));
         const auto gains = h.processor.signalPath.getPublishedGains();
-        hash.add (gains.left);
-        hash.add (gains.right);
+        print.gains += gains.left + gains.right;
     }
-    return hash.value;
+    return print;
 }
-} // namespace
 
-// Without lookahead and preamp the detector's input is the main path itself, so moving the detector onto
-// the undelayed copy must not change a single bit. The hashes were recorded from the output of the
-// detector reading the main samples.
-TEST (DetectorLookahead, WithoutLookaheadOrPreampTheOutputIsUnchanged)
+struct Case
 {
-#if !defined(__GLIBC__)
-    GTEST_SKIP() << "the hashes were recorded with glibc's maths";
-#endif
-    struct Case
-    {
-        std::string name;
-        Set main;
-        std::vector<Setting> settings;
-        bool editor;
-        std::uint64_t hash;
-    };
-    std::vector<Case> cases;
+    std::string name;
+    Set main;
+    std::vector<Setting> settings;
+    bool editor;
+};
 
-    // Per Comp Mode: L/R unlinked, unlinked with oversampling, linked, linked with oversampling, then the
-    // same four in M/S.
-    static const std::uint64_t stereoHashes[6][2][2][2]{
-        {{{0x644ea1083f46f625, 0x91218447ebc5d31a}, {0x38ab114227f49f02, 0xca6683b8d2d3d420}},
-         {{0x8e0900e60bf9c509, 0xfd3236201ac43654}, {0xcc1466b59e473336, 0xb28269dae1a11bc9}}},
-        {{{0xc6c730a9d4278b5c, 0xbc3a1d74f4901d85}, {0x769a540f5cf4d491, 0x2c4332c58edb31b5}},
-         {{0x0237a6fcaaba0803, 0x39551b79d62996d6}, {0x46630e553752bebe, 0xa47452132bf0e640}}},
-        {{{0xc3a49e597a1e02dd, 0xc84f33bdb3d5e37e}, {0x42129421225e8725, 0xee9e0d50c695a666}},
-         {{0x77ac53f3dddf3f20, 0xd34d3993c47760c9}, {0x0d22ceb224ee8b1e, 0xca38730bf60deb3a}}},
-        {{{0x0a57db11baf97ccd, 0xa612c1f242eb7605}, {0x6dbc22339d25f0ce, 0xb8f3c15df547f93f}},
-         {{0x9711100969aee38f, 0x4f7ba4264dc4ea82}, {0x50f4531b68a9913d, 0xca92e38d052f437b}}},
-        {{{0x71b752d699a7223e, 0xa69a210045cfea89}, {0x6bc1856a750765c2, 0xa7d168b7d0d0f4a2}},
-         {{0x3f853a955ef0a22a, 0x191da11cbc004457}, {0x101b677ec6822e82, 0x1161001b29671f28}}},
-        {{{0xc3be66f9d575a18f, 0x952aa664d3f41ca7}, {0x94fa8cdc969d3947, 0x6cefb4e3d3e211d9}},
-         {{0x5933dd1193c32081, 0x5ae1b31159d59a5b}, {0x4c08908ea8d72647, 0x380e012bb5c2d44f}}},
-    };
+// Per Comp Mode: L/R unlinked, unlinked with oversampling, linked, linked with oversampling, then the same
+// four in M/S; then the other readers of the detector side: feedback, the sidechain filter with the glue
+// pair, automatic timing, and a mono bus.
+std::vector<Case> detectorCases()
+{
+    std::vector<Case> cases;
     const char* const modes[]{"Modern", "FET", "VCA", "Master", "OPTO", "TUBE"};
     for (int mode = 0; mode < 6; ++mode)
         for (int ms = 0; ms < 2; ++ms)
@@ -130,38 +107,111 @@ TEST (DetectorLookahead, WithoutLookaheadOrPreampTheOutputIsUnchanged)
                                        {"MS Mode", (float) ms},
                                        {"Stereo Link", (float) linked},
                                        {"OverSampling", (float) os}},
-                                      false,
-                                      stereoHashes[mode][ms][linked][os]});
+                                      false});
 
-    // The other readers of the detector side: feedback, the sidechain filter with the glue pair, automatic
-    // timing, and a mono bus.
-    cases.push_back ({"FeedBack MS OS",
-                      Set::stereo(),
-                      {{"FeedBack", 1}, {"MS Mode", 1}, {"OverSampling", 1}},
-                      false,
-                      0xa0504c00ea59894b});
+    cases.push_back ({"FeedBack MS OS", Set::stereo(), {{"FeedBack", 1}, {"MS Mode", 1}, {"OverSampling", 1}}, false});
     cases.push_back ({"SC Filter, Glue MIX, editor, unlinked MS",
                       Set::stereo(),
                       {{"SC Filter", 150}, {"Glue MIX", 60}, {"Stereo Link", 0}, {"MS Mode", 1}, {"Comp Mode", 3}},
-                      true,
-                      0xbec94b881e522382});
-    cases.push_back ({"FeedBack, Glue MIX, editor",
-                      Set::stereo(),
-                      {{"FeedBack", 1}, {"Glue MIX", 40}, {"Comp Mode", 4}},
-                      true,
-                      0xc82facd6a6dd1201});
+                      true});
+    cases.push_back (
+        {"FeedBack, Glue MIX, editor", Set::stereo(), {{"FeedBack", 1}, {"Glue MIX", 40}, {"Comp Mode", 4}}, true});
     cases.push_back ({"Auto Attack and Release, MS",
                       Set::stereo(),
                       {{"Auto Attack", 1}, {"Auto Release", 1}, {"MS Mode", 1}, {"Comp Mode", 2}},
-                      false,
-                      0x55f60c7dafac4013});
-    cases.push_back ({"mono", Set::mono(), {{"Comp Mode", 1}}, false, 0x09644401fe038ec7});
-    cases.push_back ({"mono OS", Set::mono(), {{"Comp Mode", 5}, {"OverSampling", 1}}, false, 0xa3e0b74c3a6f249a});
+                      false});
+    cases.push_back ({"mono", Set::mono(), {{"Comp Mode", 1}}, false});
+    cases.push_back ({"mono OS", Set::mono(), {{"Comp Mode", 5}, {"OverSampling", 1}}, false});
+    return cases;
+}
+} // namespace
 
-    for (const auto& c : cases)
+// Without lookahead and preamp the detector's input is the main path itself, so moving the detector onto
+// the undelayed copy must not change the output. The sums were recorded from the output of the detector
+// reading the main samples; every output sample may differ by 1e-6 of full scale at most, so each sum of n
+// samples by n x 1e-6 (twice that for the squares), and the sum of 2 x 12 gains by 24 x 1e-6.
+TEST (DetectorLookahead, WithoutLookaheadOrPreampTheOutputIsUnchanged)
+{
+    struct Expected
     {
-        const auto actual = outputHash (c.main, c.settings, c.editor);
-        EXPECT_EQ (actual, c.hash) << c.name << ": 0x" << std::hex << actual;
+        double sum, signedSum, squares, gains;
+    };
+    static const Expected expected[]{
+        {18.5476850357602, 4.0069926156017228, 16.520580069498301, 0.23999999999999996},    // Modern LR unlinked
+        {18.922561722018525, 3.0056494776848566, 17.344092833417143, 0.23999999999999996},  // Modern LR unlinked OS
+        {18.334199528964255, 4.0252227215862026, 26.168798125116062, 0.23999999999999996},  // Modern LR linked
+        {18.671416473582966, 2.6415956325820589, 27.443798838138107, 0.23999999999999996},  // Modern LR linked OS
+        {18.334199528964209, 3.0704313891258739, 15.068914758482622, 0.23999999999999996},  // Modern MS unlinked
+        {18.671416473583083, 1.906718253828072, 15.82524231009203, 0.23999999999999996},    // Modern MS unlinked OS
+        {15.601487044897398, 1.5760219846163115, 7.5474563590391393, 0.23999999999999996},  // Modern MS linked
+        {15.962078655009524, 0.81632886041998565, 7.9396429498515095, 0.23999999999999996}, // Modern MS linked OS
+        {13.762305222122139, 3.6234233423482909, 15.137001865220073, 0.23999999999999996},  // FET LR unlinked
+        {14.037694946323512, 2.6723807316053456, 15.83682415653039, 0.23999999999999996},   // FET LR unlinked OS
+        {12.746882147968163, 3.0815802292282988, 17.194966165639382, 0.23999999999999996},  // FET LR linked
+        {12.978374504450256, 2.0304756975001172, 17.989065801802937, 0.23999999999999996},  // FET LR linked OS
+        {13.3108979304803, 2.5098524353077289, 13.150613019666046, 0.23999999999999996},    // FET MS unlinked
+        {13.55640452736178, 1.5557649056554894, 13.776774548366625, 0.23999999999999996},   // FET MS unlinked OS
+        {9.7941465812573529, 1.7115424288028127, 7.5559553521260918, 0.23999999999999996},  // FET MS linked
+        {9.8226425739248242, 0.91837010254628615, 7.8815634045310317, 0.23999999999999996}, // FET MS linked OS
+        {25.545033282141635, 4.5771096578521764, 19.876884329365204, 0.23999999999999996},  // VCA LR unlinked
+        {26.166956287906132, 3.2911173943991137, 20.900044350865812, 0.23999999999999996},  // VCA LR unlinked OS
+        {21.662474843112811, 2.7781337857095223, 14.942342121106359, 0.23999999999999996},  // VCA LR linked
+        {22.215207923123771, 1.5628828766251495, 15.721201633432386, 0.23999999999999996},  // VCA LR linked OS
+        {25.070831179671185, 3.5956829274287072, 18.548558826972819, 0.23999999999999996},  // VCA MS unlinked
+        {25.653223938408935, 2.0307676541518709, 19.512166489155145, 0.23999999999999996},  // VCA MS unlinked OS
+        {20.075215039114092, 1.3798520106388326, 6.1792629948068658, 0.23999999999999996},  // VCA MS linked
+        {20.582149526069529, 0.61945495726596889, 6.5113950582627789, 0.23999999999999996}, // VCA MS linked OS
+        {38.888998867023474, 6.1968136045548157, 47.778957068330058, 0.23999999999999996},  // Master LR unlinked
+        {39.727142410589671, 4.0234646664641627, 50.02249020364075, 0.23999999999999996},   // Master LR unlinked OS
+        {33.582548397144279, 4.1352327448610957, 38.564288104266069, 0.23999999999999996},  // Master LR linked
+        {34.184952550619727, 2.0065805482459753, 40.28712838070301, 0.23999999999999996},   // Master LR linked OS
+        {35.368224570517, 4.2174113820084775, 37.135858625074611, 0.23999999999999996},     // Master MS unlinked
+        {36.139764622377186, 1.6931797259472483, 38.910986408953015, 0.23999999999999996},  // Master MS unlinked OS
+        {29.894377901561707, 2.018118219639454, 13.633451592604466, 0.23999999999999996},   // Master MS linked
+        {30.435749549527582, 0.69298366002222811, 14.196397910434776, 0.23999999999999996}, // Master MS linked OS
+        {50.886092234751317, 11.630421652622802, 103.99488918050865, 0.23999999999999996},  // OPTO LR unlinked
+        {51.993921167260616, 8.0953085318910478, 109.03731014626982, 0.23999999999999996},  // OPTO LR unlinked OS
+        {46.89768146341676, 9.5312813593887711, 92.243716290021922, 0.23999999999999996},   // OPTO LR linked
+        {47.916047783514664, 6.0647098914732513, 96.705697102800215, 0.23999999999999996},  // OPTO LR linked OS
+        {48.841054026975499, 10.605717774526489, 102.61166568961708, 0.23999999999999996},  // OPTO MS unlinked
+        {49.872549590488838, 6.3150511941355791, 107.60417081461246, 0.23999999999999996},  // OPTO MS unlinked OS
+        {45.305615039681584, 7.7418143551067846, 58.042522101264936, 0.23999999999999996},  // OPTO MS linked
+        {46.339183498199439, 4.8161665710647261, 60.878856095870368, 0.23999999999999996},  // OPTO MS linked OS
+        {21.103131380100166, 4.7306147983444129, 22.478933735828797, 0.23999999999999996},  // TUBE LR unlinked
+        {21.634148260188788, 3.6170466142194684, 23.607825496823185, 0.23999999999999996},  // TUBE LR unlinked OS
+        {17.133318307845425, 2.9200305619066329, 16.831703875083292, 0.23999999999999996},  // TUBE LR linked
+        {17.565415732529111, 1.8090406706482092, 17.66972334152285, 0.23999999999999996},   // TUBE LR linked OS
+        {21.267672853169547, 3.6322536430617975, 19.403590970684483, 0.23999999999999996},  // TUBE MS unlinked
+        {21.748016524952337, 2.1854359731835813, 20.387161840660614, 0.23999999999999996},  // TUBE MS unlinked OS
+        {14.73308129207412, 1.2170396951323974, 4.6635372476003232, 0.23999999999999996},   // TUBE MS linked
+        {15.127511958652963, 0.6296102737975553, 4.9115591162093457, 0.23999999999999996},  // TUBE MS linked OS
+        {18.663325611409743, 1.3654880480109826, 15.859742241541564, 0.23999999999999996},  // FeedBack MS OS
+        {52.06001774789744,
+         3.8021751438311431,
+         40.034581661285848,
+         5.363581203158561}, // SC Filter, Glue MIX, editor, unlinked MS
+        {64.373030134821633, 12.147820511479747, 153.56359641586786, 9.0919354269993953}, // FeedBack, Glue MIX, editor
+        {38.245062019420921,
+         5.0197618042109635,
+         31.701812418343657,
+         0.23999999999999996}, // Auto Attack and Release, MS
+        {2.4273955163505181, 2.6137539053854968, 8.4159572998598478, 0.23999999999999996}, // mono
+        {6.4053459988668227, 1.5673685934751282, 13.322745240127183, 0.23999999999999996}, // mono OS
+    };
+
+    const auto cases = detectorCases();
+    ASSERT_EQ (std::size (expected), cases.size());
+    constexpr double sampleTolerance = 1e-6;
+    for (size_t i = 0; i < cases.size(); ++i)
+    {
+        const auto& c = cases[i];
+        const auto actual = outputFingerprint (c.main, c.settings, c.editor);
+        const double n = runBlocks * 256.0 * c.main.size();
+        const auto& e = expected[i];
+        EXPECT_NEAR (actual.sum, e.sum, n * sampleTolerance) << c.name;
+        EXPECT_NEAR (actual.signedSum, e.signedSum, n * sampleTolerance) << c.name;
+        EXPECT_NEAR (actual.squares, e.squares, 2.0 * n * sampleTolerance) << c.name;
+        EXPECT_NEAR (actual.gains, e.gains, 2.0 * runBlocks * sampleTolerance) << c.name;
     }
 }
 

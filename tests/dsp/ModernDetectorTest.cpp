@@ -172,11 +172,11 @@ TEST (ModernDetector, LinkedLevelForms)
 
     d.pair.setSumBeforeRectify (true);
     EXPECT_EQ (d.pair.left->processLinked (0.5, -0.5), 1.0);
-    EXPECT_EQ (d.pair.left->linkedLevelDb, -100.0);
+    EXPECT_EQ (d.pair.left->linkedLevelDb(), -100.0);
 
     d.pair.setSumBeforeRectify (false);
     d.pair.left->processLinked (0.5, -0.5);
-    EXPECT_NEAR (d.pair.left->linkedLevelDb, -6.0206, 1e-4);
+    EXPECT_NEAR (d.pair.left->linkedLevelDb(), -6.0206, 1e-4);
 }
 
 // A non-finite detector sample counts as silence: it neither sticks in the envelope nor yields a bad gain.

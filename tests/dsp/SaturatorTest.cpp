@@ -232,7 +232,7 @@ TEST (RetroTapeSaturator, HistoryTapWeights)
 
         Retro_Tape_Saturator t;
         t.prepare (44100.0);
-        t.left.tapeHistory[d] = 1.0;
+        t.tapeHistory[d][0] = 1.0;
         double x = 0.0;
         t.processMono (&x, 1);
         EXPECT_EQ (t.left.slowStateA, expected) << "distance " << d;
@@ -247,9 +247,9 @@ TEST (RetroTapeSaturator, PositionsRunDownwardsAndImpulseReachesSlowIntegratorAf
         t.prepare (44100.0);
         double samples[] = {0.5, -0.25};
         t.processMono (samples, 2);
-        EXPECT_NE (t.left.tapeHistory[0], 0.0);
-        EXPECT_EQ (t.left.tapeHistory[131], t.left.tapeHistory[262]);
-        EXPECT_LT (t.left.tapeHistory[262], 0.0);
+        EXPECT_NE (t.tapeHistory[0][0], 0.0);
+        EXPECT_EQ (t.tapeHistory[131][0], t.tapeHistory[262][0]);
+        EXPECT_LT (t.tapeHistory[262][0], 0.0);
         EXPECT_EQ (t.historyPosition, 130); // the next write position
     }
 

@@ -175,9 +175,20 @@ public:
     void click (juce::Point<float> p) { place (p), window.click (p); }
 
 private:
+    // Moves the pointer and waits until the window system reports it there.
     void place (juce::Point<float> p)
     {
-        juce::Desktop::setMousePosition (component.localPointToGlobal (p).roundToInt());
+        const auto target = component.localPointToGlobal (p).roundToInt();
+
+        for (int attempt = 0; attempt < 100 && juce::Desktop::getMousePosition() != target; ++attempt)
+        {
+            juce::Desktop::setMousePosition (target);
+
+            if (juce::Desktop::getMousePosition() != target)
+                juce::Thread::sleep (10);
+        }
+
+        EXPECT_EQ (juce::Desktop::getMousePosition(), target) << "the pointer did not reach the event's position";
     }
 
     DesktopWindow& window;

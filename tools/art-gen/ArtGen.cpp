@@ -400,18 +400,19 @@ void drawModeTile (juce::Graphics& g, Rectangle<float> tile, const ModeInfo& m, 
     glyphArea = glyphArea.withSizeKeepingCentre (side, glyphArea.getHeight());
     Glyphs::draw (g, m.glyph, glyphArea, hover ? Theme::accent.brighter (0.3f) : Theme::accent);
 
-    // Long names take two lines.
+    // Long names take two lines; hovered names light up with the outline.
+    const auto nameColour = hover ? Theme::accent : Theme::text;
     const juce::String name (m.name);
     if (name.length() > 10 && name.containsChar (' '))
     {
         const auto cut = name.lastIndexOfChar (' ');
         Theme::drawText (
-            g, name.substring (0, cut), fonts().knob, 18.0f * k, Theme::text, nameArea.removeFromTop (19.0f * k));
+            g, name.substring (0, cut), fonts().knob, 18.0f * k, nameColour, nameArea.removeFromTop (19.0f * k));
         Theme::drawText (
-            g, name.substring (cut + 1), fonts().knob, 18.0f * k, Theme::text, nameArea.removeFromTop (19.0f * k));
+            g, name.substring (cut + 1), fonts().knob, 18.0f * k, nameColour, nameArea.removeFromTop (19.0f * k));
     }
     else
-        Theme::drawText (g, name, fonts().knob, 22.0f * k, Theme::text, nameArea.withTrimmedBottom (6.0f * k));
+        Theme::drawText (g, name, fonts().knob, 22.0f * k, nameColour, nameArea.withTrimmedBottom (6.0f * k));
 }
 
 juce::Image drawModePicture (const ArtManifest::Entry& e, int group, int mode)
@@ -430,6 +431,22 @@ juce::Image drawChoice (const ArtManifest::Entry& e, int group, int mode, bool h
     const auto k = (float) e.width / 234.0f;
     const auto tile = image.getBounds().toFloat().withSizeKeepingCentre (190.0f * k, 196.0f * k);
     drawModeTile (g, tile, modeInfo (group, mode), hover, false);
+    return image;
+}
+
+// The picture a choice shows while it flies out or back: the glyph alone, large and light, on
+// a cyan-tinted plate of the same size as the full tile, so the full picture visibly lands
+// when the flight ends. No name: drawn at half resolution and in motion it would not read.
+juce::Image drawChoiceInFlight (const ArtManifest::Entry& e, int group, int mode)
+{
+    auto image = blank (e.width, e.height);
+    juce::Graphics g (image);
+    const auto k = (float) e.width / 117.0f;
+    const auto tile = image.getBounds().toFloat().withSizeKeepingCentre (95.0f * k, 98.0f * k);
+    Theme::drawPlate (g, tile, 7.0f * k, Theme::accentDeep, Theme::accentDeep.darker (0.45f));
+    g.setColour (Theme::accent.withAlpha (0.85f));
+    g.drawRoundedRectangle (tile.reduced (0.75f * k), 6.5f * k, 1.5f * k);
+    Glyphs::draw (g, modeInfo (group, mode).glyph, tile.reduced (20.0f * k, 24.0f * k), Theme::text);
     return image;
 }
 
@@ -1256,10 +1273,12 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
     }
     if (n >= 76 && n <= 79)
         return drawPopupPanel (e, n - 76);
-    // Choice buttons: normal 80-104, hover 105-129, small 130-154, each in mode order.
+    // Choice buttons: normal 80-104, hover 105-129, in flight 130-154, each in mode order.
     const int kind = (n - 80) / 25, index = (n - 80) % 25;
     const int group = index < 6 ? 0 : index < 12 ? 1 : index < 21 ? 2 : 3;
     const int mode = index - (group == 0 ? 0 : group == 1 ? 6 : group == 2 ? 12 : 21);
+    if (kind == 2)
+        return drawChoiceInFlight (e, group, mode);
     return drawChoice (e, group, mode, kind == 1);
 }
 

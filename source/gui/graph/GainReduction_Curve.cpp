@@ -125,26 +125,17 @@ void GainReduction_Curve::paint (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient (drawColours[3], 0.0f, 0.0f, drawColours[4], 0.0f, gradientHeight, false));
     g.fillPath (wavePath);
 
-    const auto at = [] (int index, int i) { return (size_t) ((index + i) % ringSize); };
+    // One segment of one trace; the three traces are drawn segment by segment, interleaved.
+    const auto segment = [&] (int i, juce::Colour colour, const auto& history, int start, float offset, float width)
+    {
+        const auto at = [start] (int n) { return (size_t) ((start + n) % ringSize); };
+        g.setColour (colour);
+        g.drawLine (x (i - 1), history[at (i - 1)] + offset, x (i), history[at (i)] + offset, width);
+    };
     for (int i = 1; i < count; ++i)
     {
-        g.setColour (drawColours[0]);
-        g.drawLine (x (i - 1),
-                    inputHistory[at (inputIndex, i - 1)] + yOffset,
-                    x (i),
-                    inputHistory[at (inputIndex, i)] + yOffset,
-                    inputLineWidth);
-        g.setColour (drawColours[1]);
-        g.drawLine (x (i - 1),
-                    outputHistory[at (outputIndex, i - 1)] + yOffset,
-                    x (i),
-                    outputHistory[at (outputIndex, i)] + yOffset,
-                    outputLineWidth);
-        g.setColour (drawColours[2]);
-        g.drawLine (x (i - 1),
-                    reductionHistory[at (reductionIndex, i - 1)] + yOffset + reductionOffset,
-                    x (i),
-                    reductionHistory[at (reductionIndex, i)] + yOffset + reductionOffset,
-                    reductionLineWidth);
+        segment (i, drawColours[0], inputHistory, inputIndex, yOffset, inputLineWidth);
+        segment (i, drawColours[1], outputHistory, outputIndex, yOffset, outputLineWidth);
+        segment (i, drawColours[2], reductionHistory, reductionIndex, yOffset + reductionOffset, reductionLineWidth);
     }
 }

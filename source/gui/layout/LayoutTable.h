@@ -252,6 +252,37 @@ inline constexpr std::array<Selector, 4> selectors{{
 }};
 
 //==============================================================================
+// Mode selector overlays (each as large as the main control panel). Rows below the graph
+// subtract the panel's y offset (compactRowOffset in the compact layout); the top catcher
+// starts that far above the selector so it still covers the whole area above the pop-up.
+// The selector's mode button sits at (modeButtonX[i], modeButtonY), the panel's own mode
+// button for the same parameter.
+struct SelectorCatchers
+{
+    float leftWidth;
+    float rightX, rightWidth;
+    float panelX, panelWidth;
+};
+
+inline constexpr std::array<SelectorCatchers, 4> selectorCatchers{{
+    {10, 450, 380, 10, 460},
+    {70, 530, 310, 60, 490},
+    {170, 748, 120, 160, 600},
+    {445, 800, 135, 440, 375},
+}};
+
+inline constexpr float selectorTopCatcherHeight = 342;
+inline constexpr float selectorSideCatcherY = 330;
+inline constexpr float selectorSideCatcherHeight = 260;
+inline constexpr float selectorPanelCatcherY = 342;
+inline constexpr float selectorPanelCatcherHeight = 255;
+inline constexpr float selectorDimY = 342;
+inline constexpr float selectorDimHeight = 250;
+// The fly-out point's y and the side of the square the choices shrink into when closing.
+inline constexpr float selectorCollapseY = 510;
+inline constexpr float selectorCollapsedSide = 90;
+
+//==============================================================================
 // Preset list panel (panel coordinates: the panel lies at (0, 28, 870, 590) in the editor and is
 // scaled as a whole). Size mode 1 is the normal meter layout; the other modes move the bottom
 // bar up by presetPanelYOffset and shorten the list by presetListHeightAdjust.

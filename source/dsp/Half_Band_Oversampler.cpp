@@ -1,0 +1,229 @@
+#include "Half_Band_Oversampler.h"
+
+#include <cmath>
+
+namespace
+{
+// The filter design juce::dsp::Oversampling uses for its first 2x stage when maximum
+// quality is off: transition width and stop-band attenuation of the up and down filters.
+constexpr float transitionUp = 0.12f * 0.5f, stopbandUp = -70.0f;
+constexpr float transitionDown = 0.15f * 0.5f, stopbandDown = -60.0f;
+
+// One first-order allpass section of a chain: y = a x + s, s' = x - a y.
+inline double allpass (double x, double a, double& s) noexcept
+{
+    const double y = a * x + s;
+    s = x - a * y;
+    return y;
+}
+} // namespace
+
+Half_Band_Oversampler::Filter Half_Band_Oversampler::design (double transitionWidth, double stopbandDb)
+{
+    const auto structure =
+        juce::dsp::FilterDesign<double>::designIIRLowpassHalfBandPolyphaseAllpassMethod (transitionWidth, stopbandDb);
+    Filter filter;
+    int count = 0;
+    for (int i = 0; i < structure.directPath.size() && count < maxStages; ++i)
+        filter.coefficients[(size_t) count++] = structure.directPath.getObjectPointer (i)->coefficients[0];
+    filter.directStages = count;
+    // The delayed path's first section is the plain delay.
+    for (int i = 1; i < structure.delayedPath.size() && count < maxStages; ++i)
+        filter.coefficients[(size_t) count++] = structure.delayedPath.getObjectPointer (i)->coefficients[0];
+    filter.delayedStages = count - filter.directStages;
+    return filter;
+}
+
+Half_Band_Oversampler::Half_Band_Oversampler (bool useIntegerLatency)
+    : up (design ((double) transitionUp, (double) stopbandUp))
+    , down (design ((double) transitionDown, (double) stopbandDown))
+    , integerLatency (useIntegerLatency)
+{
+    // The latency and the fractional delay that rounds it up, worked out by JUCE's own oversampler.
+    using OS = juce::dsp::Oversampling<double>;
+    const OS reference ((size_t) maxChannels, 1, OS::filterHalfBandPolyphaseIIR, false, false);
+    const double uncompensated = reference.getLatencyInSamples();
+
+    fractionalDelay = 1.0 - (uncompensated - std::floor (uncompensated));
+    if (fractionalDelay == 1.0)
+        fractionalDelay = 0.0;
+    else if (fractionalDelay < 0.618)
+        fractionalDelay += 1.0;
+    // The delay line's split into whole and fractional samples, as JUCE's does it.
+    double whole = std::floor (fractionalDelay);
+    double fraction = fractionalDelay - whole;
+    if (fraction < 0.618 && whole >= 1.0)
+    {
+        fraction += 1.0;
+        whole -= 1.0;
+    }
+    thiranAlpha = (1.0 - fraction) / (1.0 + fraction);
+    latency = integerLatency ? uncompensated + fractionalDelay : uncompensated;
+}
+
+void Half_Band_Oversampler::initProcessing (size_t maximumBlockSize)
+{
+    buffer.setSize (maxChannels, (int) (2 * juce::jmax ((size_t) 1, maximumBlockSize)), false, true, false);
+    reset();
+}
+
+void Half_Band_Oversampler::reset() noexcept
+{
+    buffer.clear();
+    for (int ch = 0; ch < maxChannels; ++ch)
+    {
+        std::fill (std::begin (upStates[ch]), std::end (upStates[ch]), 0.0);
+        std::fill (std::begin (downStates[ch]), std::end (downStates[ch]), 0.0);
+        downDelay[ch] = thiranInput[ch] = thiranOutput[ch] = 0.0;
+    }
+}
+
+juce::dsp::AudioBlock<double>
+Half_Band_Oversampler::processSamplesUp (const juce::dsp::AudioBlock<const double>& input) noexcept
+{
+    const int channels = juce::jmin ((int) input.getNumChannels(), maxChannels);
+    const int n = juce::jmin ((int) input.getNumSamples(), buffer.getNumSamples() / 2);
+    const int direct = up.directStages, total = up.directStages + up.delayedStages;
+    const double* a = up.coefficients.data();
+
+    const double* in[maxChannels]{};
+    double* out[maxChannels]{};
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        in[ch] = input.getChannelPointer ((size_t) ch);
+        out[ch] = buffer.getWritePointer (ch);
+    }
+
+    double s[maxChannels][maxStages];
+    std::copy (&upStates[0][0], &upStates[0][0] + maxChannels * maxStages, &s[0][0]);
+
+    if (channels == 2)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            double d0 = in[0][i], d1 = in[1][i], e0 = d0, e1 = d1;
+            for (int k = 0; k < direct; ++k)
+            {
+                d0 = allpass (d0, a[k], s[0][k]);
+                d1 = allpass (d1, a[k], s[1][k]);
+            }
+            for (int k = direct; k < total; ++k)
+            {
+                e0 = allpass (e0, a[k], s[0][k]);
+                e1 = allpass (e1, a[k], s[1][k]);
+            }
+            out[0][2 * i] = d0;
+            out[0][2 * i + 1] = e0;
+            out[1][2 * i] = d1;
+            out[1][2 * i + 1] = e1;
+        }
+    }
+    else if (channels == 1)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            double d = in[0][i], e = d;
+            for (int k = 0; k < direct; ++k)
+                d = allpass (d, a[k], s[0][k]);
+            for (int k = direct; k < total; ++k)
+                e = allpass (e, a[k], s[0][k]);
+            out[0][2 * i] = d;
+            out[0][2 * i + 1] = e;
+        }
+    }
+
+    // As JUCE does after every block: states within 1e-8 of zero become zero.
+    for (int ch = 0; ch < maxChannels; ++ch)
+        for (int k = 0; k < total; ++k)
+        {
+            juce::dsp::util::snapToZero (s[ch][k]);
+            upStates[ch][k] = s[ch][k];
+        }
+
+    return juce::dsp::AudioBlock<double> (buffer)
+        .getSubsetChannelBlock (0, (size_t) juce::jmax (channels, 1))
+        .getSubBlock (0, (size_t) (2 * n));
+}
+
+void Half_Band_Oversampler::processSamplesDown (juce::dsp::AudioBlock<double>& output) noexcept
+{
+    const int channels = juce::jmin ((int) output.getNumChannels(), maxChannels);
+    const int n = juce::jmin ((int) output.getNumSamples(), buffer.getNumSamples() / 2);
+    const int direct = down.directStages, total = down.directStages + down.delayedStages;
+    const double* a = down.coefficients.data();
+
+    double s[maxChannels][maxStages];
+    std::copy (&downStates[0][0], &downStates[0][0] + maxChannels * maxStages, &s[0][0]);
+
+    const double* in[maxChannels]{};
+    double* out[maxChannels]{};
+    for (int ch = 0; ch < channels; ++ch)
+    {
+        in[ch] = buffer.getReadPointer (ch);
+        out[ch] = output.getChannelPointer ((size_t) ch);
+    }
+
+    if (channels == 2)
+    {
+        double delay0 = downDelay[0], delay1 = downDelay[1];
+        for (int i = 0; i < n; ++i)
+        {
+            double d0 = in[0][2 * i], e0 = in[0][2 * i + 1];
+            double d1 = in[1][2 * i], e1 = in[1][2 * i + 1];
+            for (int k = 0; k < direct; ++k)
+            {
+                d0 = allpass (d0, a[k], s[0][k]);
+                d1 = allpass (d1, a[k], s[1][k]);
+            }
+            for (int k = direct; k < total; ++k)
+            {
+                e0 = allpass (e0, a[k], s[0][k]);
+                e1 = allpass (e1, a[k], s[1][k]);
+            }
+            out[0][i] = (delay0 + d0) * 0.5;
+            out[1][i] = (delay1 + d1) * 0.5;
+            delay0 = e0;
+            delay1 = e1;
+        }
+        downDelay[0] = delay0;
+        downDelay[1] = delay1;
+    }
+    else if (channels == 1)
+    {
+        double delay = downDelay[0];
+        for (int i = 0; i < n; ++i)
+        {
+            double d = in[0][2 * i], e = in[0][2 * i + 1];
+            for (int k = 0; k < direct; ++k)
+                d = allpass (d, a[k], s[0][k]);
+            for (int k = direct; k < total; ++k)
+                e = allpass (e, a[k], s[0][k]);
+            out[0][i] = (delay + d) * 0.5;
+            delay = e;
+        }
+        downDelay[0] = delay;
+    }
+
+    // The fractional delay: a first-order Thiran allpass, y = x[-1] + alpha (x - y[-1]).
+    if (integerLatency && fractionalDelay > 0.0)
+        for (int ch = 0; ch < channels; ++ch)
+        {
+            double previousInput = thiranInput[ch], previousOutput = thiranOutput[ch];
+            for (int i = 0; i < n; ++i)
+            {
+                const double x = out[ch][i];
+                previousOutput = previousInput + thiranAlpha * (x - previousOutput);
+                previousInput = x;
+                out[ch][i] = previousOutput;
+            }
+            thiranInput[ch] = previousInput;
+            thiranOutput[ch] = previousOutput;
+        }
+
+    for (int ch = 0; ch < maxChannels; ++ch)
+        for (int k = 0; k < total; ++k)
+        {
+            juce::dsp::util::snapToZero (s[ch][k]);
+            downStates[ch][k] = s[ch][k];
+        }
+}

@@ -1,0 +1,443 @@
+#include "CompositeKnobFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+// The knobs ask the window system where the pointer is and move it themselves, so these tests
+// put them on a desktop window of the suite's display and move the system pointer; they take
+// turns with the other pointer tests through the shared pointer lock.
+
+using namespace KnobTest;
+
+namespace
+{
+// Mouse events as the window system would send them, with the system pointer placed at each
+// position first. Real pointer events that a warp causes are taken from the queue before the
+// next button press, so they never end a drag the test is making.
+class PointerDriver
+{
+public:
+    explicit PointerDriver (juce::Component& topLevel)
+        : top (topLevel)
+        , window (top)
+        , turn (window, top)
+    {
+    }
+
+    ~PointerDriver() { juce::ModifierKeys::currentModifiers = {}; }
+
+    bool ready() const { return window.peer() != nullptr && turn.isLocked(); }
+
+    void moveTo (juce::Point<float> p)
+    {
+        place (p);
+        send (p, {});
+        settle();
+    }
+
+    void press (juce::Point<float> p, juce::ModifierKeys keys = {})
+    {
+        moveTo (p);
+        held = keys.withoutMouseButtons();
+        juce::ModifierKeys::currentModifiers = held;
+        send (p, held.withFlags (juce::ModifierKeys::leftButtonModifier));
+    }
+
+    // Moves with the button held; the system pointer is left alone, as while it is hidden.
+    void dragTo (juce::Point<float> p) { send (p, held.withFlags (juce::ModifierKeys::leftButtonModifier)); }
+
+    void release (juce::Point<float> p)
+    {
+        send (p, held);
+        held = {};
+        juce::ModifierKeys::currentModifiers = {};
+        settle();
+    }
+
+    void click (juce::Point<float> p, juce::ModifierKeys keys = {})
+    {
+        press (p, keys);
+        release (p);
+    }
+
+    void wheel (juce::Point<float> p, float deltaY)
+    {
+        juce::MouseWheelDetails details{};
+        details.deltaY = deltaY;
+        window.peer()->handleMouseWheel (
+            juce::MouseInputSource::InputSourceType::mouse, peerPoint (p), nextTime(), details);
+    }
+
+    // The pointer's position in `top`'s coordinates.
+    juce::Point<float> position() const
+    {
+        return top.getLocalPoint (nullptr, juce::Desktop::getMousePosition().toFloat());
+    }
+
+private:
+    void place (juce::Point<float> p) { juce::Desktop::setMousePosition (top.localPointToGlobal (p).roundToInt()); }
+
+    void send (juce::Point<float> p, juce::ModifierKeys mods)
+    {
+        window.peer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                         peerPoint (p),
+                                         mods,
+                                         juce::MouseInputSource::defaultPressure,
+                                         juce::MouseInputSource::defaultOrientation,
+                                         nextTime());
+    }
+
+    // Peer coordinates are the component's times the global scale factor.
+    static juce::Point<float> peerPoint (juce::Point<float> p)
+    {
+        return p * juce::Desktop::getInstance().getGlobalScaleFactor();
+    }
+
+    juce::int64 nextTime() { return lastTime = juce::jmax (lastTime + 1, juce::Time::currentTimeMillis()); }
+
+    static void settle() { GuiTest::pumpFor (40); }
+
+    juce::Component& top;
+    GuiTest::DesktopWindow window;
+    GuiTest::SystemPointer turn;
+    juce::ModifierKeys held;
+    juce::int64 lastTime = 0;
+};
+
+// A top-level component away from the screen's corner, where other tests' windows open, and
+// inside the Windows suite's smaller screen (1280 x 1024) also at a global scale of 1.5.
+struct Stage : juce::Component
+{
+    Stage() { setBounds (200, 200, 420, 300); }
+};
+
+struct GlobalScale
+{
+    explicit GlobalScale (float scale) { juce::Desktop::getInstance().setGlobalScaleFactor (scale); }
+    ~GlobalScale() { juce::Desktop::getInstance().setGlobalScaleFactor (1.0f); }
+};
+
+juce::Point<float> centreOf (const juce::Component& c, const juce::Component& top)
+{
+    return top.getLocalPoint (c.getParentComponent(), c.getBounds().getCentre().toFloat());
+}
+
+bool near (juce::Point<float> a, juce::Point<float> b) { return a.getDistanceFrom (b) <= 1.5f; }
+
+// One knob kind for the read-out walk-through.
+struct ReadOutKind
+{
+    const char* name;
+    const char* parameter;
+    juce::Point<float> dragStep; // a step that raises the value
+    float otherValue;            // a value away from the display default
+    float displayDefault;
+    juce::Point<float> hiddenLabelPoint; // on the knob, off the inner slider and the read-out
+};
+
+template <typename Knob>
+void walkThroughReadOut (KnobBench& s, std::unique_ptr<Knob> k, const ReadOutKind& kind)
+{
+    Stage stage;
+    k->setTopLeftPosition (20, 20);
+    stage.addAndMakeVisible (*k);
+    PointerDriver pointer (stage);
+    ASSERT_TRUE (pointer.ready());
+
+    const auto inner = centreOf (*k->knob, stage);
+    // The read-out becomes the knob's child only when first shown.
+    const auto readOut = k->getPosition().toFloat() + k->valueLabel->getBounds().getCentre().toFloat();
+    const auto hidden = k->getPosition().toFloat() + kind.hiddenLabelPoint;
+    const juce::Point<float> away (400.0f, 290.0f);
+    const auto pumpFor = [] (int ms) { GuiTest::pumpFor (ms); };
+    const auto idle = [&]
+    {
+        pointer.moveTo (away);
+        paintKnob (*k);
+        k->hideValueDisplay();
+        stopDelays (*k);
+        k->hidePending = k->shownByHover = k->shownByWheel = k->valueShown = false;
+        k->releaseState = 0;
+        ASSERT_FALSE (readOutShown (*k));
+        GuiTest::pumpFor (450); // no double-click with the previous section's clicks
+    };
+
+    {
+        SCOPED_TRACE ("a hover shows the read-out after the delay; it stays until the pointer leaves the knob");
+        idle();
+        k->hoverDelayMs = 300;
+        pointer.moveTo (inner);
+        EXPECT_FALSE (readOutShown (*k));
+        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return readOutShown (*k); }, 2000));
+        k->hoverDelayMs = 50;
+        EXPECT_TRUE (k->shownByHover);
+        EXPECT_EQ (k->valueLabel->getText(), k->valueText (k->knob->getValue(), k->decimals));
+        pointer.moveTo (inner + juce::Point<float> (2.0f, 2.0f));
+        paintKnob (*k);
+        EXPECT_TRUE (readOutShown (*k));
+        pointer.moveTo (away);
+        paintKnob (*k);
+        EXPECT_FALSE (readOutShown (*k));
+    }
+    {
+        SCOPED_TRACE ("without a hover delay hovering never shows it");
+        idle();
+        k->hoverDelayMs = 0;
+        pointer.moveTo (inner);
+        pumpFor (200);
+        EXPECT_FALSE (readOutShown (*k));
+        k->hoverDelayMs = 50;
+    }
+    {
+        SCOPED_TRACE ("a change while the pointer is on the knob cancels the delayed hide");
+        idle();
+        pointer.moveTo (inner);
+        s.hostSets (kind.parameter, kind.otherValue);
+        EXPECT_TRUE (readOutShown (*k));
+        EXPECT_FALSE (hideDelayRunning (*k));
+        pumpFor (900);
+        EXPECT_TRUE (readOutShown (*k));
+    }
+    {
+        SCOPED_TRACE ("a drag shows it at once and refreshes it only when the value changed");
+        idle();
+        k->hoverDelayMs = 0;
+        pointer.press (inner);
+        EXPECT_TRUE (readOutShown (*k));
+        EXPECT_TRUE (dragRefreshRunning (*k));
+        // The refresh ticks are run here directly: pumping the message loop now could bring in
+        // a real pointer event without the button, which would end the drag.
+        fireDragRefresh (*k);
+        k->valueLabel->setText ("kept", juce::dontSendNotification);
+        fireDragRefresh (*k);
+        EXPECT_EQ (k->valueLabel->getText(), "kept") << "the value did not change";
+        const auto before = k->knob->getValue();
+        pointer.dragTo (inner + kind.dragStep);
+        EXPECT_GT (k->knob->getValue(), before);
+        EXPECT_EQ (k->valueLabel->getText(), "kept") << "not before the next tick";
+        fireDragRefresh (*k);
+        EXPECT_EQ (k->valueLabel->getText(), k->valueText (k->knob->getValue(), k->decimals));
+
+        SCOPED_TRACE ("after the release the read-out stays until the pointer reaches it");
+        pointer.release (inner + kind.dragStep);
+        EXPECT_EQ (k->releaseState, 1);
+        EXPECT_EQ (k->hoverState, 1);
+        EXPECT_FALSE (dragRefreshRunning (*k));
+        paintKnob (*k);
+        EXPECT_TRUE (readOutShown (*k));
+        pointer.moveTo (readOut);
+        EXPECT_GE (k->releaseState, 2) << "3 once the window has repainted";
+        paintKnob (*k);
+        EXPECT_FALSE (readOutShown (*k));
+        EXPECT_EQ (k->releaseState, 3);
+        k->hoverDelayMs = 50;
+    }
+    {
+        SCOPED_TRACE ("moving onto the hidden label after a release hides it too");
+        idle();
+        k->hoverDelayMs = 0;
+        pointer.press (inner);
+        pointer.dragTo (inner + kind.dragStep);
+        pointer.release (inner + kind.dragStep);
+        EXPECT_TRUE (readOutShown (*k));
+        pointer.moveTo (hidden);
+        EXPECT_GE (k->releaseState, 2) << "3 once the window has repainted";
+        paintKnob (*k);
+        EXPECT_FALSE (readOutShown (*k));
+        k->hoverDelayMs = 50;
+    }
+    {
+        SCOPED_TRACE ("a wheel step shows it until the pointer leaves the knob");
+        idle();
+        k->hoverDelayMs = 0;
+        pointer.moveTo (inner);
+        const auto before = k->knob->getValue();
+        pointer.wheel (inner, 0.2f);
+        EXPECT_GT (k->knob->getValue(), before);
+        EXPECT_TRUE (readOutShown (*k));
+        EXPECT_TRUE (k->shownByWheel);
+        EXPECT_FALSE (hideDelayRunning (*k));
+        paintKnob (*k);
+        EXPECT_TRUE (readOutShown (*k));
+        pointer.moveTo (away);
+        paintKnob (*k);
+        EXPECT_FALSE (readOutShown (*k));
+        k->hoverDelayMs = 50;
+    }
+    {
+        SCOPED_TRACE ("a double-click opens the editor with the value");
+        idle();
+        k->hoverDelayMs = 0;
+        pointer.click (inner);
+        pointer.click (inner);
+        EXPECT_TRUE (readOutShown (*k));
+        EXPECT_TRUE (k->valueLabel->isBeingEdited());
+        if (auto* editor = k->valueLabel->getCurrentTextEditor())
+        {
+            EXPECT_EQ (editor->getText(), k->valueText (k->knob->getValue(), k->decimals));
+        }
+        k->valueLabel->hideEditor (true);
+        k->hoverDelayMs = 50;
+    }
+    {
+        SCOPED_TRACE ("a modifier-click resets to the display default; a modifier-drag does not");
+        idle();
+        k->hoverDelayMs = 0;
+        s.hostSets (kind.parameter, kind.otherValue);
+        pumpFor (50);
+        pointer.click (inner, juce::ModifierKeys::shiftModifier);
+        EXPECT_TRUE (GuiTest::pumpUntil (
+            [&] { return std::abs (s.plainValue (kind.parameter) - kind.displayDefault) < 1e-3f; }, 1000));
+
+        s.hostSets (kind.parameter, kind.otherValue);
+        pumpFor (50);
+        pointer.press (inner, juce::ModifierKeys::shiftModifier);
+        pointer.dragTo (inner + kind.dragStep);
+        pointer.release (inner + kind.dragStep);
+        pumpFor (100);
+        const auto dragged = s.plainValue (kind.parameter);
+        EXPECT_GT (dragged, kind.otherValue);
+        EXPECT_NE (dragged, kind.displayDefault);
+        k->hoverDelayMs = 50;
+    }
+    k->getParentComponent()->removeChildComponent (k.get());
+}
+} // namespace
+
+TEST (CompositeKnobPointer, ReadOutFollowsThePointer)
+{
+    if (!GuiTest::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+
+    KnobBench s;
+    {
+        SCOPED_TRACE ("large knob");
+        walkThroughReadOut (
+            s, s.mod ("Threshold", 50), {"", "Threshold", {0.0f, -20.0f}, -30.0f, 0.0f, {90.0f, 40.0f}});
+    }
+    {
+        SCOPED_TRACE ("slider");
+        walkThroughReadOut (s, s.slider ("Knee", 50), {"", "Knee", {20.0f, 0.0f}, 70.0f, 25.0f, {110.0f, 5.0f}});
+    }
+}
+
+TEST (CompositeKnobPointer, PointerAfterDrag)
+{
+    if (!GuiTest::displayAvailable())
+        GTEST_SKIP() << "needs a display";
+
+    for (const float scale : {1.0f, 1.5f})
+    {
+        SCOPED_TRACE ("global scale " + juce::String (scale));
+        GlobalScale globalScale (scale);
+        KnobBench s;
+        auto mod = s.mod ("Threshold");
+        auto slider = s.slider ("Knee");
+        auto simple = s.simple ("Output");
+        auto grey = s.grey();
+
+        Stage stage;
+        mod->setTopLeftPosition (10, 10);
+        simple->setTopLeftPosition (130, 10);
+        grey->setTopLeftPosition (210, 10);
+        slider->setTopLeftPosition (10, 150);
+        for (juce::Component* c : {(juce::Component*) mod.get(),
+                                   (juce::Component*) simple.get(),
+                                   (juce::Component*) grey.get(),
+                                   (juce::Component*) slider.get()})
+            stage.addAndMakeVisible (c);
+        PointerDriver pointer (stage);
+        ASSERT_TRUE (pointer.ready());
+        const juce::Point<float> up (0.0f, -30.0f);
+
+        // The rotary knobs: the parameter moves, the pointer comes back to the press point.
+        struct Rotary
+        {
+            const char* what;
+            juce::Slider& inner;
+            const char* parameter;
+        };
+        for (const auto& r :
+             {Rotary{"large knob", *mod->knob, "Threshold"}, Rotary{"simple knob", *simple->knob, "Output"}})
+        {
+            SCOPED_TRACE (r.what);
+            const auto start = centreOf (r.inner, stage);
+            const auto before = s.plainValue (r.parameter);
+            pointer.press (start);
+            EXPECT_TRUE (juce::Desktop::getInstance().getMainMouseSource().isUnboundedMouseMovementEnabled());
+            pointer.dragTo (start + up * 0.5f);
+            pointer.dragTo (start + up);
+            pointer.release (start + up);
+            EXPECT_TRUE (near (pointer.position(), start)) << pointer.position().toString() << " " << start.toString();
+            EXPECT_TRUE (GuiTest::pumpUntil ([&] { return s.plainValue (r.parameter) > before + 0.5f; }, 1000));
+            GuiTest::pumpFor (450);
+        }
+
+        {
+            SCOPED_TRACE ("grey knob: the pointer comes back, nothing else changes");
+            const auto start = centreOf (*grey->knob, stage);
+            juce::Array<float> values;
+            for (auto* p : s.processor.getParameters())
+                values.add (p->getValue());
+            const auto picture = GuiTest::snapshot (*grey);
+            pointer.press (start);
+            EXPECT_TRUE (juce::Desktop::getInstance().getMainMouseSource().isUnboundedMouseMovementEnabled());
+            pointer.dragTo (start + up);
+            pointer.release (start + up);
+            EXPECT_TRUE (near (pointer.position(), start)) << pointer.position().toString() << " " << start.toString();
+            GuiTest::pumpFor (100);
+            for (int i = 0; i < values.size(); ++i)
+                EXPECT_EQ (s.processor.getParameters()[i]->getValue(), values[i]) << i;
+            const auto after = GuiTest::snapshot (*grey);
+            bool same = after.getBounds() == picture.getBounds();
+            for (int y = 0; same && y < after.getHeight(); ++y)
+                for (int x = 0; same && x < after.getWidth(); ++x)
+                    same = after.getPixelAt (x, y) == picture.getPixelAt (x, y);
+            LUMENITE_EXPECT_SNAPSHOT (after, "grey-knob-after-drag", same);
+            GuiTest::pumpFor (450);
+        }
+
+        {
+            SCOPED_TRACE ("slider: the pointer stays where the drag left it");
+            const auto start = centreOf (*slider->knob, stage);
+            pointer.press (start);
+            EXPECT_TRUE (juce::Desktop::getInstance().getMainMouseSource().isUnboundedMouseMovementEnabled());
+            pointer.dragTo (start + juce::Point<float> (15.0f, 0.0f));
+            pointer.dragTo (start + juce::Point<float> (30.0f, 0.0f));
+            pointer.release (start + juce::Point<float> (30.0f, 0.0f));
+            const auto thumb =
+                stage.getLocalPoint (slider->knob.get(),
+                                     juce::Point<float> (slider->knob->getPositionOfValue (slider->knob->getValue()),
+                                                         (float) slider->knob->getHeight() / 2.0f));
+            EXPECT_FALSE (near (pointer.position(), start));
+            EXPECT_TRUE (near (pointer.position(), thumb)) << pointer.position().toString() << " " << thumb.toString();
+            GuiTest::pumpFor (450);
+
+            // With alt the knob leaves the pointer visible and confined.
+            pointer.press (start, juce::ModifierKeys::altModifier);
+            EXPECT_FALSE (juce::Desktop::getInstance().getMainMouseSource().isUnboundedMouseMovementEnabled());
+            pointer.release (start);
+            GuiTest::pumpFor (450);
+        }
+
+        {
+            SCOPED_TRACE ("simple knob: the first modifier-click only arms the reset, the next sets 1.0");
+            s.hostSets ("Output", -12.0f); // before the knob exists: a later change would arm it
+            auto fresh = s.simple ("Output");
+            fresh->setTopLeftPosition (300, 10);
+            stage.addAndMakeVisible (*fresh);
+            EXPECT_FALSE (fresh->resetArmed);
+            const auto start = centreOf (*fresh->knob, stage);
+            pointer.click (start, juce::ModifierKeys::shiftModifier);
+            GuiTest::pumpFor (100);
+            EXPECT_FLOAT_EQ (s.plainValue ("Output"), -12.0f);
+            EXPECT_TRUE (fresh->resetArmed);
+            GuiTest::pumpFor (450);
+            pointer.click (start, juce::ModifierKeys::shiftModifier);
+            EXPECT_TRUE (GuiTest::pumpUntil ([&] { return std::abs (s.plainValue ("Output") - 1.0f) < 1e-3f; }, 1000));
+            stage.removeChildComponent (fresh.get());
+        }
+        stage.removeAllChildren();
+    }
+}

@@ -344,24 +344,16 @@ TEST_F (FactoryPresetsTest, DefaultPresetLoadsExactlyTheDefaults)
 }
 
 //==============================================================================
-// Every factory preset on a short synthetic mix: drum-like bursts over a held tone.
-class FactoryPresetSound : public ::testing::TestWithParam<int>
+// One factory preset on a short synthetic mix: drum-like bursts over a held tone.
+static void checkPresetSound (const juce::File& folder, const juce::String& name)
 {
-};
-
-TEST_P (FactoryPresetSound, KeepsTheLevelAndReducesModerately)
-{
-    GuiTest::TemporaryFolders folders;
-    installFactoryPresets();
-    const auto name = nameAt ((size_t) GetParam());
     SCOPED_TRACE (name);
 
     constexpr double rate = 48000.0;
     constexpr int block = 64;
     GuiTest::TestProcessor test (false, rate, block);
     auto& p = test.processor;
-    const auto file = folders.root.getChildFile ("Documents/Brevind/Lumenite Comp/Preset/FactoryPreset_v1_5")
-                          .getChildFile (name + ".LumenitePreset");
+    const auto file = folder.getChildFile (name + ".LumenitePreset");
     ASSERT_TRUE (readPresetFile (p, file).loaded);
     p.prepareToPlay (rate, block); // as a host would after a program change
     p.editorShowing = 1;           // the compressor publishes its gains while metered
@@ -415,9 +407,16 @@ TEST_P (FactoryPresetSound, KeepsTheLevelAndReducesModerately)
     EXPECT_LT (std::abs (levelChange), 6.0) << "output level change " << levelChange << " dB";
     const auto deepest = -20.0 * std::log10 (smallestGain);
     EXPECT_LT (deepest, 24.0) << "deepest reduction " << deepest << " dB";
-    RecordProperty ("levelChange", juce::String (levelChange, 2).toStdString());
-    RecordProperty ("deepestReduction", juce::String (deepest, 2).toStdString());
     std::printf ("%s: level %+.2f dB, deepest reduction %.2f dB\n", name.toRawUTF8(), levelChange, deepest);
 }
 
-INSTANTIATE_TEST_SUITE_P (All, FactoryPresetSound, ::testing::Range (0, numFactoryPresets));
+// Every factory preset keeps the level and reduces moderately; one process for all seventy (each
+// test process is a Wine start on Windows).
+TEST (FactoryPresetSound, EveryPresetKeepsTheLevelAndReducesModerately)
+{
+    GuiTest::TemporaryFolders folders;
+    installFactoryPresets();
+    const auto folder = folders.root.getChildFile ("Documents/Brevind/Lumenite Comp/Preset/FactoryPreset_v1_5");
+    for (int index = 0; index < numFactoryPresets; ++index)
+        checkPresetSound (folder, nameAt ((size_t) index));
+}

@@ -21,7 +21,7 @@ if [[ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then
     export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 fi
 # A private X display for the few tests that need a desktop window.
-./tools/with-display.sh ctest --test-dir build-thread --output-on-failure --parallel "$(nproc)" -R 'ConcurrencyStress|BlockRoutine|LatencyReport'
+./tools/with-display.sh ctest --test-dir build-thread --output-on-failure --parallel "$(nproc)" -R 'ConcurrencyStress|BlockRoutine|LatencyReport|UpdateCheck'
 # Two tests drive a desktop window through the X pointer and JUCE's fades; LeakSanitizer then reports
 # allocations inside the X libraries that JUCE loads and unloads at run time (no frame of ours, and
 # no module name left to suppress by). They run with every other ASan and UBSan check, leaks aside.

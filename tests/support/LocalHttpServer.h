@@ -16,7 +16,12 @@ class LocalHttpServer : private juce::Thread
 public:
     struct Answer
     {
-        Answer (int c = 200, std::string b = {}, bool h = false) : code (c), body (std::move (b)), hang (h) {}
+        Answer (int c = 200, std::string b = {}, bool h = false)
+            : code (c)
+            , body (std::move (b))
+            , hang (h)
+        {
+        }
 
         int code = 200;
         std::string body;

@@ -112,6 +112,7 @@ TEST (UpdateCheck, DocumentsFromTheServer)
         {"link with a quote", {200, document ("\"1.9\"", "https://example.com/a\\\"b")}, {404}, 1, "1.9", ""},
         {"nested 10,000 deep", {200, nested}, {200, nested}, 2, "", ""},
         {"not JSON", {200, "<html>hello</html>"}, {500}, 2, "", ""},
+        {"malformed UTF-8 before a long number", {200, "[[\xfa 77777777777777777777777]"}, {404}, 2, "", ""},
     };
 
     for (const auto& c : cases)

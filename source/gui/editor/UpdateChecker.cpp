@@ -8,6 +8,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <cstring>
 #include <limits>
 
 #ifndef LUMENITE_UPDATE_SERVER
@@ -116,7 +117,13 @@ std::optional<VersionRecord> readUpdateDocument (const void* data, size_t size)
     if (data == nullptr || size == 0 || size > maxDocumentBytes)
         return std::nullopt;
 
-    const auto text = juce::String::fromUTF8 (static_cast<const char*> (data), static_cast<int> (size));
+    // JSON is UTF-8 text. Malformed sequences or a NUL would let the guard below and the parser
+    // read different characters, so such a body is no document.
+    const auto* bytes = static_cast<const char*> (data);
+    if (std::memchr (bytes, 0, size) != nullptr || !juce::CharPointer_UTF8::isValidString (bytes, (int) size))
+        return std::nullopt;
+
+    const auto text = juce::String::fromUTF8 (bytes, static_cast<int> (size));
     juce::var parsed;
     if (SafeText::jsonUnsafeToParse (text) || juce::JSON::parse (text, parsed).failed() || !parsed.isObject())
         return std::nullopt;

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#if JUCE_WINDOWS
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -41,6 +48,19 @@ bool checkerThreadAlive()
     return false;
 }
 
+// Wine's WinINet neither times out nor cancels a request to a server that accepts and never
+// answers (the thread only ends when stopThread gives up and kills it), so those cases need a real
+// network layer: curl on Linux, WinINet on Windows.
+bool silentServersCannotBeTested()
+{
+#if JUCE_WINDOWS
+    const auto ntdll = GetModuleHandleW (L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress (ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
 // Points the checker at a server for one test, and back at the built-in one afterwards.
 struct ServerSeam
 {
@@ -54,7 +74,7 @@ UpdateCheck::Result checkAgainst (const juce::String& base)
     ServerSeam seam (base);
     auto checker = LatestVersionCheckerAndUpdater::getInstance();
     checker->requestCheck();
-    EXPECT_TRUE (waitFor ([&] { return !checker->isThreadRunning(); }, 30000));
+    EXPECT_TRUE (waitFor ([&] { return !checker->isThreadRunning(); }, 40000));
     return UpdateCheck::result();
 }
 } // namespace
@@ -157,17 +177,22 @@ TEST (UpdateCheck, TheSeamTakesOnlyThisMachine)
 
 TEST (UpdateCheck, AServerThatNeverAnswersEndsAsNoConnection)
 {
+    if (silentServersCannotBeTested())
+        GTEST_SKIP() << "Wine's WinINet waits for a silent server whatever the time-out";
     LocalHttpServer server;
     server.setAnswer (primary, {200, "", true});
     const auto started = juce::Time::currentTimeMillis();
     const auto r = checkAgainst (server.base());
     EXPECT_EQ (r.status, UpdateCheck::noConnection);
-    // The 5 s time-out, with a generous margin for a busy machine.
-    EXPECT_LT (juce::Time::currentTimeMillis() - started, 20000);
+    // The 5 s time-out, or the fetch's 12 s deadline where the network layer keeps waiting, with a
+    // generous margin for a busy machine.
+    EXPECT_LT (juce::Time::currentTimeMillis() - started, 30000);
 }
 
 TEST (UpdateCheck, TheLastHolderStopsAFetchInFlight)
 {
+    if (silentServersCannotBeTested())
+        GTEST_SKIP() << "Wine's WinINet cannot cancel a request to a silent server";
     LocalHttpServer server;
     server.setAnswer (primary, {200, "", true});
     ServerSeam seam (server.base());

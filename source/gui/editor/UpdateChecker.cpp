@@ -25,8 +25,9 @@ namespace
 {
 constexpr int connectionTimeoutMs = 5000;
 constexpr int maxRedirects = 5;
-// However slowly a server sends, one fetch ends after this long.
-constexpr juce::int64 fetchDeadlineMs = 20000;
+// However a server behaves, one fetch ends after this long: some network layers (WinINet under
+// Wine, for one) keep waiting for a server that accepts and never answers, time-out or not.
+constexpr int fetchDeadlineMs = 12000;
 
 const char* const primaryPath = "/download/brevind_updater";
 const char* const fallbackPath = "/download/brevind_updater_sub";
@@ -252,11 +253,7 @@ LatestVersionCheckerAndUpdater::LatestVersionCheckerAndUpdater()
 LatestVersionCheckerAndUpdater::~LatestVersionCheckerAndUpdater()
 {
     signalThreadShouldExit();
-    {
-        std::lock_guard<std::mutex> guard (streamLock);
-        if (activeStream != nullptr)
-            activeStream->cancel();
-    }
+    cancelActiveRequest();
     stopThread (6000);
 }
 
@@ -293,6 +290,48 @@ bool LatestVersionCheckerAndUpdater::isNewerVersion (const UpdateCheck::VersionR
     return UpdateCheck::isNewerVersion (record, ProductConstants::versionText);
 }
 
+void LatestVersionCheckerAndUpdater::cancelActiveRequest()
+{
+    std::lock_guard<std::mutex> guard (streamLock);
+    if (activeStream != nullptr)
+        activeStream->cancel();
+}
+
+// A short-lived watch over one fetch: when the fetch outlives the deadline, the request is
+// cancelled, which makes the blocked connect or read return.
+class LatestVersionCheckerAndUpdater::DeadlineWatch : private juce::Thread
+{
+public:
+    explicit DeadlineWatch (LatestVersionCheckerAndUpdater& c)
+        : juce::Thread ("VersionCheckDeadline")
+        , checker (c)
+    {
+        startThread();
+    }
+
+    ~DeadlineWatch() override
+    {
+        finished.signal();
+        stopThread (-1);
+    }
+
+    bool hasExpired() const { return expired.load(); }
+
+private:
+    void run() override
+    {
+        if (!finished.wait (UpdateCheck::fetchDeadlineMs))
+        {
+            expired = true;
+            checker.cancelActiveRequest();
+        }
+    }
+
+    LatestVersionCheckerAndUpdater& checker;
+    juce::WaitableEvent finished;
+    std::atomic<bool> expired{false};
+};
+
 std::optional<UpdateCheck::VersionRecord> LatestVersionCheckerAndUpdater::fetchVersionInfo (const juce::String& address)
 {
     juce::WebInputStream stream (juce::URL (address), false);
@@ -315,17 +354,19 @@ std::optional<UpdateCheck::VersionRecord> LatestVersionCheckerAndUpdater::fetchV
         LatestVersionCheckerAndUpdater& checker;
     } registration (*this, stream);
 
+    // Cancels the request when the deadline passes first; ends (and is joined) with this fetch.
+    DeadlineWatch watch (*this);
+
     // Checked after registering: a destructor that ran before has set the flag, one that runs
     // after cancels the stream.
     if (threadShouldExit() || !stream.connect (nullptr) || stream.getStatusCode() != 200)
         return std::nullopt;
 
-    const auto deadline = juce::Time::currentTimeMillis() + UpdateCheck::fetchDeadlineMs;
     juce::MemoryBlock body;
     char buffer[8192];
     while (!stream.isExhausted())
     {
-        if (threadShouldExit() || juce::Time::currentTimeMillis() > deadline)
+        if (threadShouldExit() || watch.hasExpired())
             return std::nullopt;
         const auto read = stream.read (buffer, (int) sizeof (buffer));
         if (read < 0 || stream.isError())

@@ -8,7 +8,8 @@
 #include <mutex>
 #include <optional>
 
-// Asks the maker's download server whether a newer version exists, on a thread of its own. One
+// Asks the maker's download server whether a newer version exists, on a thread of its own (with a
+// short-lived watch per fetch that cancels a request outliving its deadline). One
 // checker is shared by every processor of the process (a SharedResourcePointer member of
 // each); when the last processor goes, the checker stops its thread before the library can be
 // unloaded. The result outlives the checker, so a later processor does not check again.
@@ -120,7 +121,10 @@ public:
     void run() override;
 
 private:
-    // The request in flight, so that the destructor can cancel it.
+    class DeadlineWatch;
+    void cancelActiveRequest();
+
+    // The request in flight, so that the destructor and the deadline can cancel it.
     std::mutex streamLock;
     juce::WebInputStream* activeStream = nullptr;
 

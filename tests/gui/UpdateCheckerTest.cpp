@@ -217,7 +217,8 @@ TEST (UpdateCheck, TheLastHolderStopsAFetchInFlight)
     const auto destroyStart = juce::Time::currentTimeMillis();
     holder.reset();
     EXPECT_LT (juce::Time::currentTimeMillis() - destroyStart, 6500);
-    EXPECT_FALSE (checkerThreadAlive());
+    // The system thread may outlive JUCE's bookkeeping by a moment.
+    EXPECT_TRUE (waitFor ([] { return !checkerThreadAlive(); }, 2000));
     EXPECT_EQ (server.requestCount(), 1);
 }
 

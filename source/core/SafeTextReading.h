@@ -64,10 +64,10 @@ inline bool digitRunTooLong (int significantDigits, bool inExponent)
     return significantDigits > (inExponent ? 9 : 18);
 }
 
-// Settings and preset files are small objects of short values. Text the framework's JSON parser
-// cannot read safely is refused as unparsable: nesting thousands deep (the parser recurses once per
-// level and would exhaust the stack), numbers too long for its readers, and a '-' that is not
-// followed by a digit.
+// Settings files, preset files and update documents are small objects of short values. Text the
+// framework's JSON parser cannot read safely is refused as unparsable: nesting thousands deep (the
+// parser recurses once per level and would exhaust the stack), numbers too long for its readers,
+// and a '-' that is not followed by a digit.
 inline bool jsonUnsafeToParse (const juce::String& text)
 {
     constexpr int maxDepth = 32;

@@ -65,26 +65,73 @@ void Real_FFT::Plan::run (float* re, float* im) const noexcept
         im[i + 3] = a1i + a3r;
     }
 
-    for (int h = 4; h < n; h *= 2)
+    // The remaining stages two at a time: each pass does the butterflies of stage h and of stage 2h
+    // on four points k, k + h, k + 2h, k + 3h, with the same arithmetic as two separate passes (the
+    // same results) but half the loads and stores.
+    int h = 4;
+    for (; 2 * h < n; h *= 4)
     {
-        const float* __restrict wr = twiddleRe.data() + h;
-        const float* __restrict wi = twiddleIm.data() + h;
-        for (int start = 0; start < n; start += 2 * h)
+        const float* __restrict w1r = twiddleRe.data() + h;
+        const float* __restrict w1i = twiddleIm.data() + h;
+        const float* __restrict w2r = twiddleRe.data() + 2 * h;
+        const float* __restrict w2i = twiddleIm.data() + 2 * h;
+        for (int start = 0; start < n; start += 4 * h)
         {
             float* __restrict r0 = re + start;
             float* __restrict i0 = im + start;
             float* __restrict r1 = r0 + h;
             float* __restrict i1 = i0 + h;
+            float* __restrict r2 = r1 + h;
+            float* __restrict i2 = i1 + h;
+            float* __restrict r3 = r2 + h;
+            float* __restrict i3 = i2 + h;
             for (int k = 0; k < h; ++k)
             {
-                const float tr = r1[k] * wr[k] - i1[k] * wi[k];
-                const float ti = r1[k] * wi[k] + i1[k] * wr[k];
-                const float ar = r0[k], ai = i0[k];
-                r1[k] = ar - tr;
-                i1[k] = ai - ti;
-                r0[k] = ar + tr;
-                i0[k] = ai + ti;
+                // Stage h: (0, 1) and (2, 3) with the twiddle of k.
+                const float ur = r1[k] * w1r[k] - i1[k] * w1i[k];
+                const float ui = r1[k] * w1i[k] + i1[k] * w1r[k];
+                const float vr = r3[k] * w1r[k] - i3[k] * w1i[k];
+                const float vi = r3[k] * w1i[k] + i3[k] * w1r[k];
+                const float a0r = r0[k] + ur, a0i = i0[k] + ui;
+                const float a1r = r0[k] - ur, a1i = i0[k] - ui;
+                const float a2r = r2[k] + vr, a2i = i2[k] + vi;
+                const float a3r = r2[k] - vr, a3i = i2[k] - vi;
+
+                // Stage 2h: (0, 2) with the twiddle of k, (1, 3) with that of k + h.
+                const float sr = a2r * w2r[k] - a2i * w2i[k];
+                const float si = a2r * w2i[k] + a2i * w2r[k];
+                const float tr = a3r * w2r[k + h] - a3i * w2i[k + h];
+                const float ti = a3r * w2i[k + h] + a3i * w2r[k + h];
+                r0[k] = a0r + sr;
+                i0[k] = a0i + si;
+                r2[k] = a0r - sr;
+                i2[k] = a0i - si;
+                r1[k] = a1r + tr;
+                i1[k] = a1i + ti;
+                r3[k] = a1r - tr;
+                i3[k] = a1i - ti;
             }
+        }
+    }
+
+    // A last single stage when the number of stages left was odd.
+    if (h < n)
+    {
+        const float* __restrict wr = twiddleRe.data() + h;
+        const float* __restrict wi = twiddleIm.data() + h;
+        float* __restrict r0 = re;
+        float* __restrict i0 = im;
+        float* __restrict r1 = r0 + h;
+        float* __restrict i1 = i0 + h;
+        for (int k = 0; k < h; ++k)
+        {
+            const float tr = r1[k] * wr[k] - i1[k] * wi[k];
+            const float ti = r1[k] * wi[k] + i1[k] * wr[k];
+            const float ar = r0[k], ai = i0[k];
+            r1[k] = ar - tr;
+            i1[k] = ai - ti;
+            r0[k] = ar + tr;
+            i0[k] = ai + ti;
         }
     }
 }

@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LUMENITE_HALF_BAND_SSE2 1
+#endif
+
 namespace
 {
 // The filter design juce::dsp::Oversampling uses for its first 2x stage when maximum
@@ -16,6 +21,37 @@ inline double allpass (double x, double a, double& s) noexcept
     s = x - a * y;
     return y;
 }
+
+#if LUMENITE_HALF_BAND_SSE2
+// The same section on a left/right pair in one register (the same arithmetic in each lane).
+inline __m128d allpassPair (__m128d x, __m128d a, __m128d& s) noexcept
+{
+    const __m128d y = _mm_add_pd (_mm_mul_pd (a, x), s);
+    s = _mm_sub_pd (x, _mm_mul_pd (a, y));
+    return y;
+}
+
+// Both channels' states of a chain, one pair per section, and back.
+struct State_Pairs
+{
+    __m128d s[Half_Band_Oversampler::maxStages];
+
+    State_Pairs (const double (&states)[2][Half_Band_Oversampler::maxStages], int total) noexcept
+    {
+        for (int k = 0; k < total; ++k)
+            s[k] = _mm_set_pd (states[1][k], states[0][k]);
+    }
+
+    void storeTo (double (&states)[2][Half_Band_Oversampler::maxStages], int total) const noexcept
+    {
+        for (int k = 0; k < total; ++k)
+        {
+            _mm_storel_pd (&states[0][k], s[k]);
+            _mm_storeh_pd (&states[1][k], s[k]);
+        }
+    }
+};
+#endif
 } // namespace
 
 Half_Band_Oversampler::Filter Half_Band_Oversampler::design (double transitionWidth, double stopbandDb)
@@ -99,6 +135,23 @@ Half_Band_Oversampler::processSamplesUp (const juce::dsp::AudioBlock<const doubl
 
     if (channels == 2)
     {
+#if LUMENITE_HALF_BAND_SSE2
+        State_Pairs pairs (s, total);
+        __m128d coefficient[maxStages];
+        for (int k = 0; k < total; ++k)
+            coefficient[k] = _mm_set1_pd (a[k]);
+        for (int i = 0; i < n; ++i)
+        {
+            __m128d d = _mm_set_pd (in[1][i], in[0][i]), e = d;
+            for (int k = 0; k < direct; ++k)
+                d = allpassPair (d, coefficient[k], pairs.s[k]);
+            for (int k = direct; k < total; ++k)
+                e = allpassPair (e, coefficient[k], pairs.s[k]);
+            _mm_storeu_pd (out[0] + 2 * i, _mm_unpacklo_pd (d, e));
+            _mm_storeu_pd (out[1] + 2 * i, _mm_unpackhi_pd (d, e));
+        }
+        pairs.storeTo (s, total);
+#else
         for (int i = 0; i < n; ++i)
         {
             double d0 = in[0][i], d1 = in[1][i], e0 = d0, e1 = d1;
@@ -117,6 +170,7 @@ Half_Band_Oversampler::processSamplesUp (const juce::dsp::AudioBlock<const doubl
             out[1][2 * i] = d1;
             out[1][2 * i + 1] = e1;
         }
+#endif
     }
     else if (channels == 1)
     {
@@ -165,6 +219,30 @@ void Half_Band_Oversampler::processSamplesDown (juce::dsp::AudioBlock<double>& o
 
     if (channels == 2)
     {
+#if LUMENITE_HALF_BAND_SSE2
+        State_Pairs pairs (s, total);
+        __m128d coefficient[maxStages];
+        for (int k = 0; k < total; ++k)
+            coefficient[k] = _mm_set1_pd (a[k]);
+        const __m128d half = _mm_set1_pd (0.5);
+        __m128d delay = _mm_set_pd (downDelay[1], downDelay[0]);
+        for (int i = 0; i < n; ++i)
+        {
+            const __m128d x0 = _mm_loadu_pd (in[0] + 2 * i), x1 = _mm_loadu_pd (in[1] + 2 * i);
+            __m128d d = _mm_unpacklo_pd (x0, x1), e = _mm_unpackhi_pd (x0, x1);
+            for (int k = 0; k < direct; ++k)
+                d = allpassPair (d, coefficient[k], pairs.s[k]);
+            for (int k = direct; k < total; ++k)
+                e = allpassPair (e, coefficient[k], pairs.s[k]);
+            const __m128d y = _mm_mul_pd (_mm_add_pd (delay, d), half);
+            _mm_storel_pd (out[0] + i, y);
+            _mm_storeh_pd (out[1] + i, y);
+            delay = e;
+        }
+        _mm_storel_pd (&downDelay[0], delay);
+        _mm_storeh_pd (&downDelay[1], delay);
+        pairs.storeTo (s, total);
+#else
         double delay0 = downDelay[0], delay1 = downDelay[1];
         for (int i = 0; i < n; ++i)
         {
@@ -187,6 +265,7 @@ void Half_Band_Oversampler::processSamplesDown (juce::dsp::AudioBlock<double>& o
         }
         downDelay[0] = delay0;
         downDelay[1] = delay1;
+#endif
     }
     else if (channels == 1)
     {

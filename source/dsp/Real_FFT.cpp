@@ -5,6 +5,39 @@
 #include <cmath>
 #include <thread>
 
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#define LUMENITE_FFT_SSE 1
+#endif
+
+namespace
+{
+#if LUMENITE_FFT_SSE
+// Four lanes of float with the operators the butterflies use (each lane the scalar arithmetic).
+struct Quad
+{
+    __m128 v;
+    static Quad load (const float* p) noexcept { return {_mm_loadu_ps (p)}; }
+    void store (float* p) const noexcept { _mm_storeu_ps (p, v); }
+    friend Quad operator+ (Quad a, Quad b) noexcept { return {_mm_add_ps (a.v, b.v)}; }
+    friend Quad operator- (Quad a, Quad b) noexcept { return {_mm_sub_ps (a.v, b.v)}; }
+    friend Quad operator* (Quad a, Quad b) noexcept { return {_mm_mul_ps (a.v, b.v)}; }
+};
+constexpr int lanes = 4;
+#else
+struct Quad
+{
+    float v;
+    static Quad load (const float* p) noexcept { return {*p}; }
+    void store (float* p) const noexcept { *p = v; }
+    friend Quad operator+ (Quad a, Quad b) noexcept { return {a.v + b.v}; }
+    friend Quad operator- (Quad a, Quad b) noexcept { return {a.v - b.v}; }
+    friend Quad operator* (Quad a, Quad b) noexcept { return {a.v * b.v}; }
+};
+constexpr int lanes = 1;
+#endif
+} // namespace
+
 //==============================================================================
 Real_FFT::Plan::Plan (int numPoints)
     : points (numPoints)
@@ -65,26 +98,76 @@ void Real_FFT::Plan::run (float* re, float* im) const noexcept
         im[i + 3] = a1i + a3r;
     }
 
-    for (int h = 4; h < n; h *= 2)
+    // The remaining stages two at a time: each pass does the butterflies of stage h and of stage 2h
+    // on four points k, k + h, k + 2h, k + 3h, with the same arithmetic as two separate passes (the
+    // same results) but half the loads and stores.
+    int h = 4;
+    for (; 2 * h < n; h *= 4)
     {
-        const float* __restrict wr = twiddleRe.data() + h;
-        const float* __restrict wi = twiddleIm.data() + h;
-        for (int start = 0; start < n; start += 2 * h)
+        for (int start = 0; start < n; start += 4 * h)
         {
             float* __restrict r0 = re + start;
             float* __restrict i0 = im + start;
             float* __restrict r1 = r0 + h;
             float* __restrict i1 = i0 + h;
-            for (int k = 0; k < h; ++k)
+            float* __restrict r2 = r1 + h;
+            float* __restrict i2 = i1 + h;
+            float* __restrict r3 = r2 + h;
+            float* __restrict i3 = i2 + h;
+            // h is 4 or more and a power of two, so the lanes divide it.
+            for (int k = 0; k < h; k += lanes)
             {
-                const float tr = r1[k] * wr[k] - i1[k] * wi[k];
-                const float ti = r1[k] * wi[k] + i1[k] * wr[k];
-                const float ar = r0[k], ai = i0[k];
-                r1[k] = ar - tr;
-                i1[k] = ai - ti;
-                r0[k] = ar + tr;
-                i0[k] = ai + ti;
+                const Quad w1r = Quad::load (twiddleRe.data() + h + k), w1i = Quad::load (twiddleIm.data() + h + k);
+                const Quad w2r = Quad::load (twiddleRe.data() + 2 * h + k);
+                const Quad w2i = Quad::load (twiddleIm.data() + 2 * h + k);
+                const Quad w3r = Quad::load (twiddleRe.data() + 3 * h + k);
+                const Quad w3i = Quad::load (twiddleIm.data() + 3 * h + k);
+                const Quad x0r = Quad::load (r0 + k), x0i = Quad::load (i0 + k);
+                const Quad x1r = Quad::load (r1 + k), x1i = Quad::load (i1 + k);
+                const Quad x2r = Quad::load (r2 + k), x2i = Quad::load (i2 + k);
+                const Quad x3r = Quad::load (r3 + k), x3i = Quad::load (i3 + k);
+
+                // Stage h: (0, 1) and (2, 3) with the twiddle of k.
+                const Quad ur = x1r * w1r - x1i * w1i;
+                const Quad ui = x1r * w1i + x1i * w1r;
+                const Quad vr = x3r * w1r - x3i * w1i;
+                const Quad vi = x3r * w1i + x3i * w1r;
+                const Quad a0r = x0r + ur, a0i = x0i + ui;
+                const Quad a1r = x0r - ur, a1i = x0i - ui;
+                const Quad a2r = x2r + vr, a2i = x2i + vi;
+                const Quad a3r = x2r - vr, a3i = x2i - vi;
+
+                // Stage 2h: (0, 2) with the twiddle of k, (1, 3) with that of k + h.
+                const Quad sr = a2r * w2r - a2i * w2i;
+                const Quad si = a2r * w2i + a2i * w2r;
+                const Quad tr = a3r * w3r - a3i * w3i;
+                const Quad ti = a3r * w3i + a3i * w3r;
+                (a0r + sr).store (r0 + k);
+                (a0i + si).store (i0 + k);
+                (a0r - sr).store (r2 + k);
+                (a0i - si).store (i2 + k);
+                (a1r + tr).store (r1 + k);
+                (a1i + ti).store (i1 + k);
+                (a1r - tr).store (r3 + k);
+                (a1i - ti).store (i3 + k);
             }
+        }
+    }
+
+    // A last single stage when the number of stages left was odd.
+    if (h < n)
+    {
+        for (int k = 0; k < h; k += lanes)
+        {
+            const Quad wr = Quad::load (twiddleRe.data() + h + k), wi = Quad::load (twiddleIm.data() + h + k);
+            const Quad x1r = Quad::load (re + h + k), x1i = Quad::load (im + h + k);
+            const Quad ar = Quad::load (re + k), ai = Quad::load (im + k);
+            const Quad tr = x1r * wr - x1i * wi;
+            const Quad ti = x1r * wi + x1i * wr;
+            (ar - tr).store (re + h + k);
+            (ai - ti).store (im + h + k);
+            (ar + tr).store (re + k);
+            (ai + ti).store (im + k);
         }
     }
 }

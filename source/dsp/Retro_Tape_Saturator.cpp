@@ -167,13 +167,9 @@ void Retro_Tape_Saturator::processStereo (double* leftSamples, double* rightSamp
     const Pair fastReciprocal (fastTaperReciprocal), slowReciprocal (slowTaperReciprocal);
     const Pair lowSpeedReciprocal (lowSpeedScaleReciprocal);
 
-    for (int i = 0; i < count; ++i)
+    // One step on the A or the B states; called in two branches, so that each set stays in registers.
+    const auto step = [&] (Pair& highpass, Pair& fast, Pair& slow, int i, int32_t p)
     {
-        const int32_t p = currentPosition();
-        Pair& highpass = alternate ? highpassA : highpassB;
-        Pair& fast = alternate ? fastA : fastB;
-        Pair& slow = alternate ? slowA : slowB;
-
         Pair x = pair (leftSamples[i], rightSamples[i]);
         highpass = oneMinusK * highpass + k * x;
         x = x - highpass;
@@ -190,6 +186,15 @@ void Retro_Tape_Saturator::processStereo (double* leftSamples, double* rightSamp
         const Pair out = saturatePair (z) * outTrim;
         _mm_storel_pd (leftSamples + i, out.v);
         _mm_storeh_pd (rightSamples + i, out.v);
+    };
+
+    for (int i = 0; i < count; ++i)
+    {
+        const int32_t p = currentPosition();
+        if (alternate)
+            step (highpassA, fastA, slowA, i, p);
+        else
+            step (highpassB, fastB, slowB, i, p);
         advance();
     }
 

@@ -16,8 +16,8 @@ struct Corrections
     int slider = 0, large = 0, mix = 0;
 };
 
-// Read-out label corrections by the saved scale: half-open ranges; the range that ends at 1.0
-// compares in single precision, as the saved scale is stored.
+// Read-out label corrections by the saved scale: half-open ranges compared in double
+// precision, except the end at 1.0, compared in single precision as the scale is stored.
 Corrections correctionsFor (float savedScale)
 {
     const auto v = (double) savedScale;
@@ -28,7 +28,7 @@ Corrections correctionsFor (float savedScale)
         return {0, 0, 1};
     if (in (0.89, 0.94))
         return {0, 2, 0};
-    if (savedScale >= 0.94f && savedScale < 1.0f)
+    if (v >= 0.94 && savedScale < 1.0f)
         return {0, 1, 0};
     if (in (1.14, 1.2))
         return {0, 1, -1};

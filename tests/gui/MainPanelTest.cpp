@@ -432,6 +432,15 @@ TEST (MainPanel, MeterLayoutButtonAndGraphOptions)
     PanelBench b;
     auto& k = b.build();
 
+    // The meter-layout button keeps its pressed picture in both layouts.
+    for (const bool compact : {true, false})
+    {
+        b.layout (1.0f, compact);
+        EXPECT_EQ (k.meterLayoutButton->button->imageMode, 2);
+        EXPECT_TRUE (k.meterLayoutButton->overImage == b.bank2[compact ? 46 : 26]);
+        EXPECT_TRUE (shownPicture (*k.meterLayoutButton) == b.bank2[compact ? 45 : 25]);
+    }
+
     k.buttonClicked (k.graphOptionsButton->button.get());
     EXPECT_TRUE (k.graphPanel->isVisible());
     EXPECT_TRUE (k.graphResetButton->isVisible());

@@ -174,7 +174,7 @@ void KnobMaster::layoutControls()
         placeImage (*meterLayoutButton, Layout::meterLayoutButtonCompact, imageBank2[45]);
     else
         placeImage (*meterLayoutButton, Layout::meterLayoutButtonNormal, imageBank2[25]);
-    meterLayoutButton->button->imageMode = 1;
+    meterLayoutButton->button->tag = 1;
     if (compact)
         graphHoverZone->setBounds (
             0, 0, r (Layout::graphHoverZoneCompact.w * s), r (Layout::graphHoverZoneCompact.h * s));

@@ -6,6 +6,7 @@
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
 #include "gui/art/Image_Bank.h"
+#include "gui/editor/UpdateChecker.h"
 #include "gui/graph/GR_Graph_Master.h"
 #include "gui/graph/GainReduction_Curve.h"
 #include "gui/layout/LayoutTable.h"
@@ -172,6 +173,8 @@ int main (int argc, char** argv)
                                .getChildFile ("lumenite-editor-bench-" + juce::Uuid().toString());
     temporary.createDirectory();
     Platform::setOverrides ({[temporary] (Platform::Folder) { return temporary; }, [] { return juce::String ("en"); }});
+    // Painting the editor never starts the update check: nothing here asks the network.
+    updateStartPending = false;
 
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))

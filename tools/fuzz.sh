@@ -11,7 +11,7 @@ export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$here"
 
 dir=build-asan
 ./tools/configure-asan.sh
-cmake --build "$dir" --target LumeniteStateFuzzer LumeniteSettingsFuzzer --parallel
+cmake --build "$dir" --target LumeniteStateFuzzer LumeniteSettingsFuzzer LumenitePresetFuzzer LumeniteUpdateDocumentFuzzer --parallel
 
 seconds=${FUZZ_SECONDS:-30}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -21,7 +21,7 @@ if [[ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then
     export ASAN_SYMBOLIZER_PATH=/usr/lib/llvm-14/bin/llvm-symbolizer
 fi
 
-# Both targets run at once, each on one core.
+# The targets run at once, each on one core.
 run() {
     local name=$1 fuzzer=$2
     # New inputs go to a scratch folder, so the committed corpus only changes on purpose.
@@ -32,14 +32,18 @@ run() {
         -artifact_prefix="$dir/findings-$name/" -print_final_stats=1 >"$dir/fuzz-$name.log" 2>&1
 }
 
-echo "Fuzzing the state chunk and the settings file for ${seconds} s"
+echo "Fuzzing the state chunk, the settings file, preset files and the update document for ${seconds} s"
 run state LumeniteStateFuzzer &
 state_pid=$!
 run settings LumeniteSettingsFuzzer &
 settings_pid=$!
+run preset LumenitePresetFuzzer &
+preset_pid=$!
+run update LumeniteUpdateDocumentFuzzer &
+update_pid=$!
 
 failed=0
-for name in state settings; do
+for name in state settings preset update; do
     pid_var="${name}_pid"
     if wait "${!pid_var}"; then
         echo "$name: $(grep -E '^Done' "$dir/fuzz-$name.log")"

@@ -21,7 +21,8 @@ install_packages() {
     "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update
     # clang-14 with its runtimes and symbolizer builds the fuzz targets. The last two lines are for
     # the Windows cross build (mingw-w64, Debian's sources of libpng and libjpeg via dpkg-dev, Wine
-    # to run the tests, locales for the language tests).
+    # to run the tests, locales for the language tests). weasyprint, fonts-noto-cjk and poppler-utils
+    # make and check the user guides (tools/guide-gen).
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends \
         build-essential cmake ninja-build ccache pkg-config git ca-certificates \
         googletest libgtest-dev libbenchmark-dev juce-modules-source fst-dev libasound2-dev libcurl4-openssl-dev \
@@ -29,7 +30,8 @@ install_packages() {
         libxcursor-dev libxrender-dev libxcomposite-dev libflac-dev libvorbis-dev libogg-dev \
         libpng-dev libjpeg-dev zlib1g-dev fonts-dejavu-core xvfb xauth x11-utils clang-14 clang-format-14 libclang-rt-14-dev llvm-14 \
         mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev \
-        dpkg-dev debian-archive-keyring wine64 locales
+        dpkg-dev debian-archive-keyring wine64 locales \
+        weasyprint fonts-noto-cjk poppler-utils
 }
 stage "package install" install_packages
 

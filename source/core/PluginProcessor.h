@@ -5,6 +5,7 @@
 #include "ParameterLayout.h"
 #include "ProductConstants.h"
 #include "dsp/SignalPath.h"
+#include "gui/editor/UpdateChecker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -122,6 +123,9 @@ public:
     SignalPath signalPath;
     std::array<Meter_Ballistics*, SignalPath::numMeters> meterBallistics{};
     std::array<std::atomic<double>, SignalPath::numMeters>& rawLevels;
+
+    // The process's update checker: the last processor to go stops its thread.
+    juce::SharedResourcePointer<LatestVersionCheckerAndUpdater> updateChecker;
 
 private:
     // Requests raised off the audio thread and applied by applyPendingChanges().

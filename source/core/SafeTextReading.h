@@ -5,7 +5,7 @@
 #include <limits>
 
 // Readings of numbers and switches stored as text, for text from outside (state chunks, the
-// settings file). The framework's own conversions overflow a signed int (undefined behaviour) on
+// settings and preset files). The framework's own conversions overflow a signed int (undefined behaviour) on
 // an exponent of more than nine significant digits and negate INT_MIN when "-2147483648" is read
 // as an integer; these avoid both and otherwise read the way the framework does.
 namespace SafeText
@@ -55,4 +55,75 @@ inline bool flag (const juce::String& text)
 inline double number (const juce::var& value) { return value.isString() ? number (value.toString()) : (double) value; }
 
 inline bool flag (const juce::var& value) { return value.isString() ? flag (value.toString()) : (bool) value; }
+
+// The framework's readers of numbers overflow a signed integer (undefined behaviour) on an
+// integer of more than 18 significant digits or an exponent of more than nine; no value
+// of ours needs either. The limits are counted from the first digit that is not a leading zero.
+inline bool digitRunTooLong (int significantDigits, bool inExponent)
+{
+    return significantDigits > (inExponent ? 9 : 18);
+}
+
+// Settings files, preset files and update documents are small objects of short values. Text the
+// framework's JSON parser cannot read safely is refused as unparsable: nesting thousands deep (the
+// parser recurses once per level and would exhaust the stack), numbers too long for its readers,
+// and a '-' that is not followed by a digit.
+inline bool jsonUnsafeToParse (const juce::String& text)
+{
+    constexpr int maxDepth = 32;
+    int depth = 0;
+    juce::juce_wchar quote = 0; // the quote of the string being read, 0 outside strings
+    bool escaped = false;
+    int digits = 0;          // significant digits of the run of digits being read
+    bool inExponent = false; // that run follows an 'e' or 'E' and its sign
+    juce::juce_wchar previous = 0;
+
+    // Read the way the parser reads, so that both see the same characters in malformed UTF-8.
+    for (auto p = text.getCharPointer();;)
+    {
+        const auto c = p.getAndAdvance();
+        if (c == 0)
+            break;
+
+        if (quote != 0)
+        {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == quote)
+                quote = 0;
+            continue;
+        }
+
+        // The parser takes the character after a '-' as a digit, even the end of the text.
+        if (c == '-' && !(*p >= '0' && *p <= '9'))
+            return true;
+
+        if (c >= '0' && c <= '9')
+        {
+            if (digits > 0 || c != '0')
+                ++digits;
+            if (digitRunTooLong (digits, inExponent))
+                return true;
+        }
+        else
+        {
+            digits = 0;
+            inExponent = c == 'e' || c == 'E' || ((c == '+' || c == '-') && (previous == 'e' || previous == 'E'));
+        }
+        previous = c;
+
+        if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '{' || c == '[')
+        {
+            if (++depth > maxDepth)
+                return true;
+        }
+        else if (c == '}' || c == ']')
+            depth = juce::jmax (0, depth - 1);
+    }
+    return false;
+}
 } // namespace SafeText

@@ -2,6 +2,7 @@
 // process-wide option values it keeps.
 #include "UserSettings.h"
 
+#include "AtomicFileWriter.h"
 #include "PluginProcessor.h"
 #include "SafeTextReading.h"
 #include "platform/Platform.h"
@@ -35,74 +36,6 @@ juce::File settingsFileIn (const juce::File& preferenceFolder)
 juce::File preferenceFolder()
 {
     return Platform::resolve (Platform::Folder::applicationData, ProductConstants::preferenceFolderPath);
-}
-
-// The framework's readers of numbers overflow a signed integer (undefined behaviour) on an
-// integer of more than 18 significant digits or an exponent of more than nine; no value
-// of ours needs either. The limits are counted from the first digit that is not a leading zero.
-bool digitRunTooLong (int significantDigits, bool inExponent) { return significantDigits > (inExponent ? 9 : 18); }
-
-// A settings file is one flat object of short values. Text the framework's JSON parser cannot
-// read safely is refused as unparsable: nesting thousands deep (the parser recurses once per
-// level and would exhaust the stack), numbers too long for its readers, and a '-' that is not
-// followed by a digit.
-bool jsonUnsafeToParse (const juce::String& text)
-{
-    constexpr int maxDepth = 32;
-    int depth = 0;
-    juce::juce_wchar quote = 0; // the quote of the string being read, 0 outside strings
-    bool escaped = false;
-    int digits = 0;          // significant digits of the run of digits being read
-    bool inExponent = false; // that run follows an 'e' or 'E' and its sign
-    juce::juce_wchar previous = 0;
-
-    // Read the way the parser reads, so that both see the same characters in malformed UTF-8.
-    for (auto p = text.getCharPointer();;)
-    {
-        const auto c = p.getAndAdvance();
-        if (c == 0)
-            break;
-
-        if (quote != 0)
-        {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == quote)
-                quote = 0;
-            continue;
-        }
-
-        // The parser takes the character after a '-' as a digit, even the end of the text.
-        if (c == '-' && !(*p >= '0' && *p <= '9'))
-            return true;
-
-        if (c >= '0' && c <= '9')
-        {
-            if (digits > 0 || c != '0')
-                ++digits;
-            if (digitRunTooLong (digits, inExponent))
-                return true;
-        }
-        else
-        {
-            digits = 0;
-            inExponent = c == 'e' || c == 'E' || ((c == '+' || c == '-') && (previous == 'e' || previous == 'E'));
-        }
-        previous = c;
-
-        if (c == '"' || c == '\'')
-            quote = c;
-        else if (c == '{' || c == '[')
-        {
-            if (++depth > maxDepth)
-                return true;
-        }
-        else if (c == '}' || c == ']')
-            depth = juce::jmax (0, depth - 1);
-    }
-    return false;
 }
 
 bool inRange (double v, double low, double high) { return v >= low && v <= high; }
@@ -144,7 +77,7 @@ void KQ_Plugin_Template::loadUserSettings()
     const auto text = settingsFileIn (folder).loadFileAsString();
 
     juce::var parsed;
-    if (jsonUnsafeToParse (text) || juce::JSON::parse (text, parsed).failed())
+    if (SafeText::jsonUnsafeToParse (text) || juce::JSON::parse (text, parsed).failed())
         return;
 
     settingsLoaded = true;
@@ -273,18 +206,6 @@ bool saveUserSettings (const UserSettingsValues& values)
 
     const auto text = juce::JSON::toString (root, false, 15).replace ("\r\n", "\n").replace ("\n", "\r\n");
 
-    juce::TemporaryFile temp (file, juce::TemporaryFile::useHiddenFile);
-    {
-        juce::FileOutputStream out (temp.getFile());
-        if (!out.openedOk())
-            return false;
-
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.flush();
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // Replaces the old file in one rename; the temporary file is gone either way.
-    return temp.overwriteTargetFileWithTemporary();
+    // Replaces the old file in one rename, after the text is completely written.
+    return AtomicFileWriter::writeText (file, text);
 }

@@ -5,7 +5,8 @@
 #include <functional>
 
 // The few operating-system services the plug-in asks for itself: the user's special
-// folders, whether a path exists, and the user's language. Everything else goes through JUCE.
+// folders, whether a path exists, the user's language, and opening a document or a web page
+// with the user's own programs. Everything else goes through JUCE.
 namespace Platform
 {
 enum class Folder
@@ -28,12 +29,42 @@ juce::String userLanguage();
 // Resolves a "/"-separated path relative to a special folder; empty when the folder is.
 juce::File resolve (Folder folder, const juce::String& relativePath);
 
-// Lets tests point the folders and the language elsewhere. Pass nullptr functions to
-// restore the system's answers. Not for use while other threads query the platform.
+// True for a link we are willing to hand to a browser: "https://", a host, and only the
+// characters of a plain address (letters, digits and - . _ ~ : / ? # [ ] @ ! & ( ) * + , ; = %).
+bool isAcceptableWebLink (const juce::String& link);
+
+// Opens an existing file with the user's program for its type; true when something was started.
+// No command interpreter is involved, so nothing in the path is ever interpreted.
+bool openDocument (const juce::File& file);
+
+// Opens an acceptable https:// link (see above) in the user's browser; true when something was
+// started. Anything else is refused.
+bool openWebLink (const juce::URL& link);
+
+// The two-letter language of a POSIX locale, from the first non-empty of LC_ALL, LC_MESSAGES
+// and LANG (any may be null): "C", "C.*" and "POSIX" give "", otherwise the part before '_',
+// '.' or '@', lower case.
+juce::String languageFromLocale (const char* lcAll, const char* lcMessages, const char* lang);
+
+// Lets tests point the folders and the language elsewhere and record what would be opened.
+// Pass nullptr functions to restore the system's answers. Not for use while other threads
+// query the platform.
 struct Overrides
 {
+    Overrides() = default;
+    Overrides (std::function<juce::File (Folder)> folderOverride,
+               std::function<juce::String()> languageOverride = nullptr,
+               std::function<bool (const juce::String&)> openerOverride = nullptr)
+        : folder (std::move (folderOverride))
+        , language (std::move (languageOverride))
+        , opener (std::move (openerOverride))
+    {
+    }
+
     std::function<juce::File (Folder)> folder;
     std::function<juce::String()> language;
+    // Receives the path or link that would be opened; its result is the opener's.
+    std::function<bool (const juce::String& target)> opener;
 };
 void setOverrides (Overrides overrides);
 
@@ -43,5 +74,7 @@ namespace detail
 juce::File systemSpecialFolder (Folder folder);
 bool systemExists (const juce::File& path);
 juce::String systemUserLanguage();
+// Hands a path or link to the system's opener; true when something was started.
+bool systemOpen (const juce::String& target);
 } // namespace detail
 } // namespace Platform

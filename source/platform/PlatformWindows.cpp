@@ -10,6 +10,7 @@
 #endif
 #include <windows.h>
 
+#include <shellapi.h>
 #include <shlobj.h>
 
 #include <iterator>
@@ -57,5 +58,20 @@ juce::String systemUserLanguage()
         0)
         return {};
     return juce::String (buffer);
+}
+} // namespace Platform::detail
+
+namespace Platform::detail
+{
+// The shell's "open" verb on the path or link itself: no command interpreter is involved.
+bool systemOpen (const juce::String& target)
+{
+    SHELLEXECUTEINFOW info = {};
+    info.cbSize = sizeof (info);
+    info.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+    info.lpVerb = L"open";
+    info.lpFile = target.toWideCharPointer();
+    info.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExW (&info) != FALSE;
 }
 } // namespace Platform::detail

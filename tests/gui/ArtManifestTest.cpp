@@ -42,7 +42,7 @@ TEST (ArtManifest, BanksHoldTheirMembersInOrder)
 {
     EXPECT_EQ (ArtManifest::imageBank.size(), 155u);
     EXPECT_EQ (ArtManifest::imageBank2.size(), 117u);
-    EXPECT_EQ (ArtManifest::editor.size(), 15u);
+    EXPECT_EQ (ArtManifest::editor.size(), 19u);
     expectMembersInOrder (ArtManifest::imageBank, ArtManifest::Bank::imageBank, 'A');
     expectMembersInOrder (ArtManifest::imageBank2, ArtManifest::Bank::imageBank2, 'B');
     expectMembersInOrder (ArtManifest::editor, ArtManifest::Bank::editor, 0);

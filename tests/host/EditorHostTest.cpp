@@ -34,6 +34,11 @@ public:
         setenv ("XDG_DATA_HOME", root.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_CACHE_HOME", root.getChildFile (".cache").getFullPathName().toRawUTF8(), 1);
         setenv ("XDG_DOCUMENTS_DIR", root.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
+
+        // The update check stays off, so an editor that opens never asks the network.
+        const auto settings = root.getChildFile (".config/Brevind/Lumenite Comp/Preference/Def_1_5.Lumenite_Setup");
+        settings.getParentDirectory().createDirectory();
+        settings.replaceWithText ("{\"Option_Update_Check_OnOff\": false}");
     }
 
     ~PrivateHome()

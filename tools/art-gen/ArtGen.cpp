@@ -572,6 +572,42 @@ juce::Image drawBottomBar (const ArtManifest::Entry& e, bool deleteEnabled)
     return image;
 }
 
+// The preset list panel's background: a raised plate under the tab header, the search field,
+// the list and the bottom bar (positions from the layout table, relative to the picture's
+// origin), with a second plate at the right for the lock panel in the wider pictures.
+juce::Image drawPresetListBackground (const ArtManifest::Entry& e, bool withLocks, int sizeMode)
+{
+    auto image = blank (e.width, e.height);
+    juce::Graphics g (image);
+    const auto origin = Layout::presetPanelBackground;
+    const auto local = [&] (const Layout::Rect& r) { return scaled (r.translated (-origin.x, -origin.y)); };
+
+    // The plate ends a little below the bottom bar; the picture stays transparent beneath it.
+    const auto listWidthPixels = 712.0f - (sizeMode == 1 ? 0.0f : 5.0f);
+    const auto barY = (Layout::presetBottomBar.y + (sizeMode == 1 ? 0.0f : Layout::presetPanelYOffset) - origin.y) * px;
+    const auto plate = Rectangle<float> (8.0f, 8.0f, listWidthPixels - 16.0f, barY + 44.0f + 24.0f - 8.0f);
+    if (withLocks)
+    {
+        // The lock panel's plate continues the list's to the right.
+        const auto lockPlate = Rectangle<float> (
+            plate.getRight() - 40.0f, plate.getY() + 40.0f, (float) e.width - plate.getRight() + 32.0f, 520.0f);
+        Theme::drawPlate (g, lockPlate, 22.0f, Theme::panelLight, Theme::panel, 1.5f);
+    }
+    Theme::drawPlate (g, plate, 22.0f, Theme::panelLight, Theme::panel, 1.5f);
+    g.setColour (Theme::accent.withAlpha (0.35f));
+    g.drawRoundedRectangle (plate.reduced (1.5f), 21.0f, 2.0f);
+
+    // Search field and list wells.
+    Theme::drawWell (g, local (Layout::presetSearchField).expanded (4.0f, 1.0f), 10.0f);
+    const auto list = local (Layout::presetList (sizeMode));
+    Theme::drawWell (g, list.expanded (4.0f, 0.0f).withTrimmedTop (-2.0f).withTrimmedBottom (-4.0f), 8.0f);
+
+    // A quiet line between the list and the bottom bar.
+    g.setColour (Theme::line);
+    g.fillRect (Rectangle<float> (list.getX(), barY - 6.0f, list.getWidth(), 2.0f));
+    return image;
+}
+
 //==============================================================================
 // Value read-out backgrounds: a dark rounded box behind the label.
 
@@ -1378,6 +1414,14 @@ juce::Image drawEditor (const ArtManifest::Entry& e)
             return drawPanel (e, {false, false});
         case panelStereoCompact:
             return drawPanel (e, {false, true});
+        case presetListNormal:
+            return drawPresetListBackground (e, false, 1);
+        case presetListCompact:
+            return drawPresetListBackground (e, false, 2);
+        case presetListLocksNormal:
+            return drawPresetListBackground (e, true, 1);
+        case presetListLocksCompact:
+            return drawPresetListBackground (e, true, 2);
         default:
             return drawCompactOverlay (e, ArtManifest::meterFloors[(size_t) (e.member - overlayCompactFloor60)]);
     }

@@ -7,6 +7,7 @@
 // fixed test signal, so the meters and the graph show the same levels on every run.
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
+#include "gui/editor/UpdateChecker.h"
 #include "platform/Platform.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -135,6 +136,8 @@ int main (int argc, char** argv)
     temporary.createDirectory();
     Platform::setOverrides ({[temporary] (Platform::Folder) { return temporary; }, [] { return juce::String ("en"); }});
     UserOptions::set ({});
+    // Painting the editor never starts the update check: nothing here asks the network.
+    updateStartPending = false;
 
     const bool ok = shoot (false, output.getChildFile ("editor-normal.png")) &&
                     shoot (true, output.getChildFile ("editor-compact.png"));

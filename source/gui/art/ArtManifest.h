@@ -34,7 +34,7 @@ struct Entry
 
 inline constexpr std::size_t imageBankSize = 155;
 inline constexpr std::size_t imageBank2Size = 117;
-inline constexpr std::size_t editorSize = 15;
+inline constexpr std::size_t editorSize = 19;
 
 inline constexpr std::array<Entry, imageBankSize> imageBank{{
     {Bank::imageBank, 0, "A000_save_dialog.png", "A000_save_dialog_png", 840, 266, 0},
@@ -462,6 +462,10 @@ inline constexpr std::array<Entry, editorSize> editor{{
     {Bank::editor, 12, "overlay_compact_30.png", "overlay_compact_30_png", 1740, 890, 0},
     {Bank::editor, 13, "overlay_compact_20.png", "overlay_compact_20_png", 1740, 890, 0},
     {Bank::editor, 14, "overlay_compact_10.png", "overlay_compact_10_png", 1740, 890, 0},
+    {Bank::editor, 15, "preset_list_normal.png", "preset_list_normal_png", 712, 1008, 0},
+    {Bank::editor, 16, "preset_list_compact.png", "preset_list_compact_png", 707, 893, 0},
+    {Bank::editor, 17, "preset_list_locks_normal.png", "preset_list_locks_normal_png", 1018, 1008, 0},
+    {Bank::editor, 18, "preset_list_locks_compact.png", "preset_list_locks_compact_png", 1013, 893, 0},
 }};
 
 // Indices into ArtManifest::editor.
@@ -477,6 +481,10 @@ inline constexpr int panelMonoCompact = 6;
 inline constexpr int panelStereoNormal = 7;
 inline constexpr int panelStereoCompact = 8;
 inline constexpr int overlayCompactFloor60 = 9; // then -50, -40, -30, -20, -10
+inline constexpr int presetListNormal = 15;     // preset list panel backgrounds; the wider two
+inline constexpr int presetListCompact = 16;    // leave room for the lock panel at the right
+inline constexpr int presetListLocksNormal = 17;
+inline constexpr int presetListLocksCompact = 18;
 } // namespace EditorPicture
 
 // Image_Bank members of the normal-layout meter-scale overlays, floors -10 to -60.
@@ -510,6 +518,14 @@ inline constexpr int compactOverlayForFloor (int floorDb)
         if (meterFloors[i] == floorDb)
             return EditorPicture::overlayCompactFloor60 + (int) i;
     return compactOverlayForFloor (-30);
+}
+
+// The preset list panel's background for the lock panel's state and the panel's size mode.
+inline constexpr int presetListBackground (bool lockPanelShown, int sizeMode)
+{
+    return lockPanelShown
+               ? (sizeMode == 1 ? EditorPicture::presetListLocksNormal : EditorPicture::presetListLocksCompact)
+               : (sizeMode == 1 ? EditorPicture::presetListNormal : EditorPicture::presetListCompact);
 }
 
 inline constexpr int panelArtwork (bool mono, bool compact)

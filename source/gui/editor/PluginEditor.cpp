@@ -1,6 +1,7 @@
 #include "PluginEditor.h"
 
 #include "UI_Panel.h"
+#include "UpdateChecker.h"
 #include "core/HostKind.h"
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
@@ -235,4 +236,4 @@ void KQ_Plugin_Template_Editor::chooseBackgroundImage()
 
 void KQ_Plugin_Template_Editor::drawDebugOverlay (juce::Graphics&) {}
 
-void KQ_Plugin_Template_Editor::updateCheckStep() {}
+void KQ_Plugin_Template_Editor::updateCheckStep() { UpdateCheck::runStartAndPollStep(); }

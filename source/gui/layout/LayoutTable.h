@@ -305,4 +305,42 @@ inline constexpr float selectorDimHeight = 250;
 // The fly-out point's y and the side of the square the choices shrink into when closing.
 inline constexpr float selectorCollapseY = 510;
 inline constexpr float selectorCollapsedSide = 90;
+
+//==============================================================================
+// Preset list panel (panel coordinates: the panel lies at (0, 28, 870, 590) in the editor and is
+// scaled as a whole). Size mode 1 is the normal meter layout; the other modes move the bottom
+// bar up by presetPanelYOffset and shorten the list by presetListHeightAdjust.
+inline constexpr Point presetPanelBackground{271, -2}; // drawn at half the picture's size
+inline constexpr Rect presetSearchField{315, 37, 257, 20};
+inline constexpr float presetListX = 306;
+inline constexpr float presetListWidth = 281;
+inline constexpr float presetListGap = 2; // between the search field and the list
+inline constexpr float presetRowHeightNormal = 21;
+inline constexpr float presetRowHeightOther = 20;
+inline constexpr float presetPanelYOffset = -56;
+inline constexpr float presetListHeightAdjust = -71;
+
+constexpr float presetListHeight (int sizeMode)
+{
+    return sizeMode == 1 ? 423 - presetSearchField.h - 30 - 40 + 24
+                         : 423 - presetSearchField.h - 30 - 40 + 38 + presetListHeightAdjust;
+}
+
+constexpr Rect presetList (int sizeMode)
+{
+    return {presetListX, presetSearchField.bottom() + presetListGap, presetListWidth, presetListHeight (sizeMode)};
+}
+
+// The tab header (A8, A9) at the list's x + 40, drawn at half size plus 3 each way; the bottom
+// bar (A10, A11) at half size, moved by the size mode's offset.
+inline constexpr Point presetTabHeader{presetListX + 40, 11};
+inline constexpr float presetTabHeaderGrowth = 3;
+inline constexpr Point presetBottomBar{301, 422};
+
+// Hover areas that keep the panel open while the pointer is over them.
+inline constexpr Rect presetHoverMainNormal{280, 7, 325, 450};
+inline constexpr Rect presetHoverMainOther{280, 7, 325, 388};
+inline constexpr Rect presetHoverTop{259, -41, 360, 55};
+inline constexpr Rect presetHoverSide{590, 7, 10, 10};
+inline constexpr Rect presetHoverSideWithLocks{590, 7, 170, 450};
 } // namespace Layout

@@ -3,6 +3,7 @@
 #include "core/ParameterLayout.h"
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
+#include "gui/editor/UpdateChecker.h"
 
 namespace
 {
@@ -14,9 +15,6 @@ constexpr int switchDrawMode = 0;
 constexpr int columnDrawMode = 1;
 constexpr int modeButtonDrawMode = 2;
 constexpr int sideChainRadioGroup = 10;
-
-// The stand-in until the update checker lands; updateFlag() is the one place that names it.
-std::atomic<bool> updateFound{false};
 
 std::unique_ptr<juce::TextButton> clickArea()
 {
@@ -33,7 +31,7 @@ std::unique_ptr<juce::Label> transparentLabel()
 }
 } // namespace
 
-std::atomic<bool>& KnobMaster::updateFlag() { return updateFound; }
+std::atomic<bool>& KnobMaster::updateFlag() { return updateAvailable; }
 
 KnobMaster::KnobMaster (KQ_Plugin_Template& p)
     : processor (p)

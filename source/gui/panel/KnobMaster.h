@@ -37,7 +37,8 @@ public:
     explicit KnobMaster (KQ_Plugin_Template& processor);
     ~KnobMaster() override;
 
-    // The process-wide "a newer version exists" flag the update badge follows.
+    // The process-wide "a newer version exists" flag of the update checker, which the badge
+    // follows.
     static std::atomic<bool>& updateFlag();
 
     //==============================================================================

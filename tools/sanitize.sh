@@ -29,7 +29,7 @@ fi
 # and UBSan check, leaks aside.
 x_pointer_tests='ImageToggleButton.PressedPictureAndPointerLeftThroughMouseEvents|KnobValueDisplay.FadesEndVisibleOrHiddenAndAPlainShowRestoresAlpha'
 x_pointer_tests+='|ModeSelector.(AnimatedOpenAndClose|ClosingWhileOpeningSendsTheButtonsBack|LayingOutAnOpenPopupEndsItCleanly|PointerGestures)'
-x_pointer_tests+='|CompositeKnobPointer.*'
+x_pointer_tests+='|CompositeKnobPointer.*|MainPanelPointer.*'
 ./tools/with-display.sh ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E "$x_pointer_tests"
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
     ./tools/with-display.sh ctest --test-dir build-asan --output-on-failure -R "$x_pointer_tests"

@@ -88,7 +88,10 @@ TEST_F (EditorTest, PaintMarksTheEditorShowingAndRefreshesThePanelOnce)
         p.editorShowing = 0;
         auto editor = open (1.0f, compact);
         auto& e = *editor;
-        EXPECT_TRUE (p.panelRefreshPending);
+        // Opening lays the main panel out, which refreshes its row; preparing the processor
+        // again (a bus change) asks for the refresh once more.
+        EXPECT_FALSE (p.panelRefreshPending);
+        p.panelRefreshPending = true;
 
         // Knock the artwork out: only the paint's refresh can bring it back.
         A::panel (e).backgroundImage->setImage ({});
@@ -192,7 +195,10 @@ TEST_F (EditorTest, ResizeMarksTheSettingsDirtyAndACornerDragAfterTheTimerSetsTh
     EXPECT_EQ (A::meters (e).getBounds(), scaledRect (770, 35, 90, 320, p.currentUiScale));
 }
 
-TEST_F (EditorTest, ClicksPassThroughThePresetBarsEmptyAreas)
+// The main panel's transparent catcher lies under all its controls and takes the clicks where
+// it has none (it tells the panel when the pointer reaches an empty area); nothing below it
+// handles the mouse.
+TEST_F (EditorTest, ClicksOnEmptyAreasReachTheMainPanelsCatcher)
 {
     if (!GuiTest::displayAvailable())
         GTEST_SKIP() << "needs an X display (tools/with-display.sh)";
@@ -214,9 +220,9 @@ TEST_F (EditorTest, ClicksPassThroughThePresetBarsEmptyAreas)
     window.click ({400.0f, 200.0f}); // over the graph window, where the preset bar has no control
     GuiTest::pumpFor (20);
 
-    ASSERT_EQ (onPanel.targets.size(), 1);
-    EXPECT_TRUE (A::panel (e).isParentOf (onPanel.targets[0]) || onPanel.targets[0] == &A::panel (e));
-    EXPECT_TRUE (onBrowser.targets.isEmpty());
+    EXPECT_TRUE (onPanel.targets.isEmpty());
+    ASSERT_EQ (onBrowser.targets.size(), 1);
+    EXPECT_EQ (onBrowser.targets[0], A::mainPanel (e).backgroundCatcher.get());
 
     A::panel (e).removeMouseListener (&onPanel);
     A::browser (e).removeMouseListener (&onBrowser);

@@ -150,7 +150,10 @@ juce::Image drawBypass (const ArtManifest::Entry& e, ButtonState state)
     auto image = blank (e.width, e.height);
     juce::Graphics g (image);
     const auto area = image.getBounds().toFloat();
-    auto r = Rectangle<float> (82.0f, 82.0f).withCentre ({area.getCentreX() + 6.0f, 50.0f});
+    // The switch's picture starts at the top of the Master Mix knob's box, which lies above it
+    // and takes the clicks there, and runs past the editor's bottom edge: the button sits in
+    // the free part between the two blockers, the caption just above the bottom edge.
+    auto r = Rectangle<float> (64.0f, 64.0f).withCentre ({area.getCentreX() + 7.0f, 90.0f});
     Theme::ButtonLook look;
     look.onColour = Theme::amber;
     const bool pressed = state == ButtonState::pressed;
@@ -160,13 +163,13 @@ juce::Image drawBypass (const ArtManifest::Entry& e, ButtonState state)
     const auto iconColour = state == ButtonState::on ? Theme::amber.brighter (0.5f)
                             : pressed                ? Theme::amber
                                                      : Theme::textDim;
-    Glyphs::power (g, r.reduced (24.0f), iconColour);
+    Glyphs::power (g, r.reduced (18.0f), iconColour);
     Theme::drawText (g,
                      "BYPASS",
                      fonts().caption,
                      20.0f,
                      state == ButtonState::on ? Theme::amber : Theme::textDim,
-                     {0.0f, 98.0f, area.getWidth() + 12.0f, 26.0f},
+                     {0.0f, 122.0f, area.getWidth() + 14.0f, 24.0f},
                      juce::Justification::centred,
                      0.08f);
     return image;

@@ -1,6 +1,7 @@
 #include "BrowserComponent.h"
 
 #include "core/PluginProcessor.h"
+#include "gui/layout/LayoutTable.h"
 #include "gui/panel/KnobMaster.h"
 
 BrowserComponent::BrowserComponent (KQ_Plugin_Template& p)
@@ -15,4 +16,10 @@ BrowserComponent::BrowserComponent (KQ_Plugin_Template& p)
 
 BrowserComponent::~BrowserComponent() = default;
 
-void BrowserComponent::resized() { mainPanel->setBounds (getLocalBounds()); }
+void BrowserComponent::resized()
+{
+    const auto compact = processor.compactMeters;
+    mainPanel->setSizeMode (compact ? 2 : 1, compact ? Layout::compactRowOffset : 0);
+    mainPanel->setBounds (getLocalBounds());
+    mainPanel->layoutControls();
+}

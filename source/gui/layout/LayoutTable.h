@@ -170,12 +170,31 @@ inline constexpr Point internalSourceCompact{0, 44};
 inline constexpr Point externalSourceCompact{0, 83};
 inline constexpr Point scListenCompact{0, 120};
 
+inline constexpr Point scFilterDisplayNormal{62, 21};
+inline constexpr Point scFilterDisplayCompact{3, 89};
+// Labels of the Input and SC Filter read-outs (normal, compact).
+inline constexpr Point inputLabelNormal{63, 20};
+inline constexpr Point inputLabelCompact{4, 89};
+inline constexpr Point scFilterLabelNormal{63, 21};
+inline constexpr Point scFilterLabelCompact{4, 89};
+
+// Value read-out labels of the large and mix knobs (same order as valueBackgrounds), 60 x 18,
+// before the per-scale corrections.
+inline constexpr std::array<Point, 11> valueLabels{
+    {{14, 83}, {10, 83}, {13, 83}, {15, 83}, {14, 83}, {13, 83}, {13, 83}, {16, 83}, {10, 9}, {9, 9}, {16, 61}}};
+inline constexpr float valueLabelWidth = 60.0f;
+inline constexpr float valueLabelHeight = 18.0f;
+
 // Graph and meter-layout buttons.
 inline constexpr Point graphOptionsNormal{112, 43};
 inline constexpr Point graphOptionsCompact{112, 115};
 inline constexpr Point meterLayoutButtonNormal{157, 43};
 inline constexpr Point meterLayoutButtonCompact{754, 168};
 inline constexpr Rect graphHoverZoneNormal{105, 55, 230, 255};
+// In the compact layout the zone shrinks to one unit at the panel's corner.
+inline constexpr Rect graphHoverZoneCompact{0, 0, 1, 1};
+inline constexpr Rect meterLayoutAreaNormal{775, 70, 80, 250};
+inline constexpr Rect meterLayoutAreaCompact{320, 60, 510, 88};
 
 // Slider knobs: component bounds; the inner slider sits at (0, 22) with a 23-unit thumb and a
 // travel of 74 (73 for the others), so the thumb centre runs from x + 11.5 to x + 11.5 + travel.
@@ -186,14 +205,16 @@ struct SliderKnob
     float travel;
     Point displayNormal;
     Point displayCompact;
+    Point labelNormal; // the read-out label; its y gets the slider correction
+    Point labelCompact;
 };
 
 inline constexpr std::array<SliderKnob, 5> sliderKnobs{{
-    {"LookAhead", {74, 296, 95, 43}, 74, {31, 2}, {27, 3}},
-    {"Knee", {208, 296, 95, 43}, 73, {18, 2}, {18, 3}},
-    {"Peak RMS", {368, 296, 95, 43}, 73, {18, 2}, {18, 1}},
-    {"Range", {510, 296, 95, 43}, 73, {18, 2}, {18, 1}},
-    {"Noise", {648, 296, 95, 43}, 73, {18, 2}, {18, 1}},
+    {"LookAhead", {74, 296, 95, 43}, 74, {31, 2}, {27, 3}, {31, 2}, {27, 3}},
+    {"Knee", {208, 296, 95, 43}, 73, {18, 2}, {18, 3}, {19, 2}, {19, 3}},
+    {"Peak RMS", {368, 296, 95, 43}, 73, {18, 2}, {18, 1}, {18, 2}, {18, 1}},
+    {"Range", {510, 296, 95, 43}, 73, {18, 2}, {18, 1}, {18, 2}, {18, 1}},
+    {"Noise", {648, 296, 95, 43}, 73, {18, 2}, {18, 1}, {18, 2}, {18, 1}},
 }};
 inline constexpr Point sliderInner{0, 22};
 inline constexpr float sliderThumbSize = 23.0f;
@@ -224,6 +245,9 @@ inline constexpr std::array<SwitchPlace, 7> switches{{
 inline constexpr std::size_t msModeSwitch = 2;
 inline constexpr std::size_t stereoLinkSwitch = 3;
 inline constexpr Point bypassSwitch{764, 517};
+// Transparent blockers either side of Bypass; y before the row offset.
+inline constexpr Rect bypassBlockerLeft{762, 516, 38, 76};
+inline constexpr Rect bypassBlockerRight{840, 516, 32, 76};
 
 // Graph options panel.
 inline constexpr Point graphPanel{122, 98};

@@ -153,7 +153,7 @@ juce::Image drawBypass (const ArtManifest::Entry& e, ButtonState state)
     // The switch's picture starts at the top of the Master Mix knob's box, which lies above it
     // and takes the clicks there, and runs past the editor's bottom edge: the button sits in
     // the free part between the two blockers, the caption just above the bottom edge.
-    auto r = Rectangle<float> (64.0f, 64.0f).withCentre ({area.getCentreX() + 7.0f, 90.0f});
+    auto r = Rectangle<float> (56.0f, 56.0f).withCentre ({area.getCentreX() + 7.0f, 86.0f});
     Theme::ButtonLook look;
     look.onColour = Theme::amber;
     const bool pressed = state == ButtonState::pressed;
@@ -163,13 +163,13 @@ juce::Image drawBypass (const ArtManifest::Entry& e, ButtonState state)
     const auto iconColour = state == ButtonState::on ? Theme::amber.brighter (0.5f)
                             : pressed                ? Theme::amber
                                                      : Theme::textDim;
-    Glyphs::power (g, r.reduced (18.0f), iconColour);
+    Glyphs::power (g, r.reduced (16.0f), iconColour);
     Theme::drawText (g,
                      "BYPASS",
                      fonts().caption,
                      20.0f,
                      state == ButtonState::on ? Theme::amber : Theme::textDim,
-                     {0.0f, 122.0f, area.getWidth() + 14.0f, 24.0f},
+                     {0.0f, 114.0f, area.getWidth() + 14.0f, 22.0f},
                      juce::Justification::centred,
                      0.08f);
     return image;

@@ -91,6 +91,7 @@ public:
     void refreshAutoReleaseView();
     void showExternalSideChain();
     void showInternalSideChain();
+    void showSideChainSource (bool external);
     void hideGraphOptions();
     void cancelPendingHovers();
     void hideIdleValueDisplays();

@@ -483,23 +483,19 @@ void KnobMaster::applyCompModeDisplay (int compModeId)
 }
 
 //==============================================================================
-void KnobMaster::showExternalSideChain()
+void KnobMaster::showSideChainSource (bool external)
 {
+    // Internal source: picture 27 on, 28 off (36 / 37 compact); external: 30 on, 31 off (39 / 40).
     const auto compact = compactLayout();
-    internalSourceButton->setStripImage (imageBank2[compact ? 37 : 28], fitPicture);
-    externalSourceButton->setStripImage (imageBank2[compact ? 39 : 30], fitPicture);
-    internalSourceButton->button->setToggleState (false, juce::dontSendNotification);
-    externalSourceButton->button->setToggleState (true, juce::dontSendNotification);
+    internalSourceButton->setStripImage (imageBank2[compact ? (external ? 37 : 36) : (external ? 28 : 27)], fitPicture);
+    externalSourceButton->setStripImage (imageBank2[compact ? (external ? 39 : 40) : (external ? 30 : 31)], fitPicture);
+    internalSourceButton->button->setToggleState (!external, juce::dontSendNotification);
+    externalSourceButton->button->setToggleState (external, juce::dontSendNotification);
 }
 
-void KnobMaster::showInternalSideChain()
-{
-    const auto compact = compactLayout();
-    internalSourceButton->setStripImage (imageBank2[compact ? 36 : 27], fitPicture);
-    externalSourceButton->setStripImage (imageBank2[compact ? 40 : 31], fitPicture);
-    internalSourceButton->button->setToggleState (true, juce::dontSendNotification);
-    externalSourceButton->button->setToggleState (false, juce::dontSendNotification);
-}
+void KnobMaster::showExternalSideChain() { showSideChainSource (true); }
+
+void KnobMaster::showInternalSideChain() { showSideChainSource (false); }
 
 void KnobMaster::refreshAutoAttackView()
 {

@@ -214,19 +214,11 @@ void KnobMaster::layoutValueDisplays (float s)
     const auto fix = correctionsFor (processor.savedUiScale);
     const auto compact = processor.compactMeters;
 
-    // Large and mix knobs: a 60 x 18 label.
-    const std::array<Knob_KQ_Mod*, 11> knobs{thresholdKnob.get(),
-                                             ratioKnob.get(),
-                                             attackKnob.get(),
-                                             releaseKnob.get(),
-                                             punchKnob.get(),
-                                             grooveKnob.get(),
-                                             imagerKnob.get(),
-                                             outputKnob.get(),
-                                             preampMixKnob.get(),
-                                             glueMixKnob.get(),
-                                             masterMixKnob.get()};
-    for (size_t i = 0; i < knobs.size(); ++i)
+    // Large and mix knobs (every modulated knob after Input and SC Filter): a 60 x 18 label.
+    const auto modulated = modKnobs();
+    const auto* const knobs = modulated.data() + 2;
+    constexpr size_t knobCount = std::tuple_size<decltype (modulated)>::value - 2;
+    for (size_t i = 0; i < knobCount; ++i)
     {
         const auto correction = i < 8 ? fix.large : fix.mix;
         const auto& bg = Layout::valueBackgrounds[i];

@@ -93,15 +93,3 @@ void Tube_Detector::setParameters (const Detector_Settings& settings)
         channel->rms.setWindow (s.peakRms, channel->sampleRate);
     }
 }
-
-double Tube_Detector::saturate (double x) noexcept
-{
-    double b = 0.5 * x;
-    if (std::isnan (b))
-        b = 0.0;
-    else if (b < -1.2)
-        b = -1.2;
-    else if (b > 1.2)
-        b = 1.2;
-    return 2.0 * (b - 0.15 * b * b - 0.15 * b * b * b);
-}

@@ -7,6 +7,7 @@
 
 #include "Detector_Pair.h"
 
+#include <cmath>
 #include <memory>
 
 // One channel of the "TUBE" detector: rectifier and optional RMS stage, one linear-domain envelope follower
@@ -57,5 +58,16 @@ public:
 
     // The engine's output curve in TUBE mode: y = 2 (b - 0.15 b^2 - 0.15 b^3) with b = x / 2 held within
     // -1.2 .. 1.2. Small signals pass at unity gain; NaN gives silence.
-    static double saturate (double x) noexcept;
+    // Inline: it runs on both channels of every output sample.
+    static double saturate (double x) noexcept
+    {
+        double b = 0.5 * x;
+        if (std::isnan (b))
+            b = 0.0;
+        else if (b < -1.2)
+            b = -1.2;
+        else if (b > 1.2)
+            b = 1.2;
+        return 2.0 * (b - 0.15 * b * b - 0.15 * b * b * b);
+    }
 };

@@ -343,4 +343,19 @@ inline constexpr Rect presetHoverMainOther{280, 7, 325, 388};
 inline constexpr Rect presetHoverTop{259, -41, 360, 55};
 inline constexpr Rect presetHoverSide{590, 7, 10, 10};
 inline constexpr Rect presetHoverSideWithLocks{590, 7, 170, 450};
+//==============================================================================
+// Save and delete dialogs (section coordinates; the section fills the editor). Design values in
+// pixels of the double-size pictures' half; each is multiplied by dialogScale and the UI scale.
+// The dialog picture (840 x 266) is drawn at half size; it is centred with dialogXShift added
+// and dialogYShift subtracted, the button pictures (291 x 91) are drawn at half size.
+inline constexpr float dialogScale = 0.9f;
+inline constexpr Point dialogPicture{840, 266};
+inline constexpr Point dialogButtonPicture{291, 91};
+inline constexpr float dialogXShift = 1;
+inline constexpr float dialogYShift = 88;
+inline constexpr Rect saveNameField{87, 44, 250, 24}; // relative to the dialog
+inline constexpr float saveNameFontHeight = 16;
+inline constexpr Point saveCancelButton{41, 87};
+inline constexpr Point saveSaveButton{235, 87};
+
 } // namespace Layout

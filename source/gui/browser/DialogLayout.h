@@ -28,9 +28,9 @@ inline Origin dialog (int width, int height, float scale, int pictureWidth, int 
 }
 
 // A rectangle given in design units relative to the dialog's origin.
-inline juce::Rectangle<int> inDialog (const Origin& o, float scale, float x, float y, double w, double h)
+inline juce::Rectangle<int> inDialog (const Origin& o, float scale, float x, float y, float w, float h)
 {
-    const double f = Layout::dialogScale, s = scale;
+    const double f = Layout::dialogScaleExact, s = scale;
     return {truncated (x * f * s + o.x), truncated (y * f * s + o.y), truncated (w * f * s), truncated (h * f * s)};
 }
 
@@ -38,6 +38,8 @@ inline juce::Rectangle<int> inDialog (const Origin& o, float scale, float x, flo
 inline juce::Rectangle<int>
 button (const Origin& o, float scale, juce::Point<float> at, int pictureWidth, int pictureHeight)
 {
-    return inDialog (o, scale, at.x, at.y, pictureWidth * 0.5, pictureHeight * 0.5);
+    const double f = Layout::dialogScale, s = scale;
+    const auto area = inDialog (o, scale, at.x, at.y, 0, 0);
+    return area.withSize (truncated (pictureWidth * 0.5 * f * s), truncated (pictureHeight * 0.5 * f * s));
 }
 } // namespace DialogLayout

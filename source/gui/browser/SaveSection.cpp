@@ -247,11 +247,8 @@ void SaveSection::fade()
 void SaveSection::applyAnimationOption()
 {
     const auto off = animationsOff();
-    for (auto* c : {static_cast<juce::Component*> (&nameField),
-                    static_cast<juce::Component*> (&backdrop),
-                    static_cast<juce::Component*> (&dialogImage),
-                    static_cast<juce::Component*> (&cancelButton),
-                    static_cast<juce::Component*> (&saveButton)})
+    const std::array<juce::Component*, 5> order{&nameField, &backdrop, &dialogImage, &cancelButton, &saveButton};
+    for (auto* c : order)
     {
         c->setAlpha (off ? 1.0f : 0.0f);
         if (off)

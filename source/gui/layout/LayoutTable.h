@@ -348,7 +348,8 @@ inline constexpr Rect presetHoverSideWithLocks{590, 7, 170, 450};
 // pixels of the double-size pictures' half; each is multiplied by dialogScale and the UI scale.
 // The dialog picture (840 x 266) is drawn at half size; it is centred with dialogXShift added
 // and dialogYShift subtracted, the button pictures (291 x 91) are drawn at half size.
-inline constexpr float dialogScale = 0.9f;
+inline constexpr double dialogScaleExact = 0.9;                // for offsets and field sizes
+inline constexpr float dialogScale = (float) dialogScaleExact; // for picture sizes
 inline constexpr Point dialogPicture{840, 266};
 inline constexpr Point dialogButtonPicture{291, 91};
 inline constexpr float dialogXShift = 1;
@@ -357,5 +358,9 @@ inline constexpr Rect saveNameField{87, 44, 250, 24}; // relative to the dialog
 inline constexpr float saveNameFontHeight = 16;
 inline constexpr Point saveCancelButton{41, 87};
 inline constexpr Point saveSaveButton{235, 87};
+inline constexpr Rect deleteNameLabel{86, 44, 250, 24}; // relative to the dialog
+inline constexpr float deleteNameFontHeight = 16;
+inline constexpr Point deleteCancelButton{41, 87};
+inline constexpr Point deleteConfirmButton{235, 87};
 
 } // namespace Layout

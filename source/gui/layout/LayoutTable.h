@@ -363,4 +363,13 @@ inline constexpr float deleteNameFontHeight = 16;
 inline constexpr Point deleteCancelButton{41, 87};
 inline constexpr Point deleteConfirmButton{235, 87};
 
+//==============================================================================
+// Preset-load lock panel (panel coordinates): seven switches in one column, switch k at
+// (lockSwitchX, lockSwitchFirstY + lockSwitchStep (k - 1)); each switch is its off picture's
+// size plus lockSwitchGrowth, halved.
+inline constexpr float lockSwitchX = 18;
+inline constexpr float lockSwitchFirstY = 61;
+inline constexpr float lockSwitchStep = 28;
+inline constexpr Point lockSwitchGrowth{13, 2};
+
 } // namespace Layout

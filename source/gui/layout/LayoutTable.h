@@ -372,4 +372,32 @@ inline constexpr float lockSwitchFirstY = 61;
 inline constexpr float lockSwitchStep = 28;
 inline constexpr Point lockSwitchGrowth{13, 2};
 
+//==============================================================================
+// Options panel (panel coordinates; every y adds optionsYOffset in the normal layout). The
+// options picture (1740 x 842) is drawn at half size from (0, y offset); its captions sit at
+// these controls and click areas. Controls given by a Point are their picture's half size
+// (the click and animation switches a quarter).
+inline constexpr float optionsYOffsetNormal = 82;
+inline constexpr Rect optionsShieldTop{397, 18, 480, 178};
+inline constexpr Rect optionsShieldBottom{55, 194, 750, 230};
+inline constexpr Rect optionsUserGuide{510, 42, 105, 20};
+inline constexpr Rect optionsWebsite{454, 81, 110, 20};
+inline constexpr Point optionsUpdateCheckSwitch{761, 43};
+inline constexpr Point optionsCheckNow{652, 79};
+inline constexpr Rect optionsVersionLabel{671, 135, 70, 17};
+inline constexpr Rect optionsStatusLabel{750, 135, 110, 17};
+inline constexpr Point optionsDownload{652, 166};
+inline constexpr Point optionsWeightKnob{133.2f, 233.5f};
+inline constexpr Point optionsMeterKnob{337, 233.5f};
+inline constexpr Point optionsClickSwitch{516, 250};
+inline constexpr Point optionsAnimationSwitch{695, 250};
+inline constexpr Point optionsRangeIndicator{80, 368};
+inline constexpr Rect optionsRange5{81, 367, 48, 20};
+inline constexpr Rect optionsRange10{133, 367, 53, 20};
+inline constexpr Rect optionsRange30{190, 367, 97, 20};
+inline constexpr Point optionsResetButton{539, 354};
+inline constexpr float optionsLabelFontHeight = 12;
+inline constexpr Point optionsNoticeImage{212, 109};
+inline constexpr Rect optionsDiagnosticsSwitch{307, 107, 52, 17};
+
 } // namespace Layout

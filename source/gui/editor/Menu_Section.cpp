@@ -71,9 +71,12 @@ juce::Rectangle<int> picture (const Layout::Point& at, const juce::Image& image,
 
 void Menu_Section::WebsiteLink::clicked() { Platform::openWebLink (getURL()); }
 
-juce::Image Menu_Section::panelPicture() { return {}; }
+juce::Image Menu_Section::panelPicture() { return ArtImages::editorPicture (ArtManifest::EditorPicture::optionsPanel); }
 
-juce::Image Menu_Section::noticePictureFor (int) { return {}; }
+juce::Image Menu_Section::noticePictureFor (int year)
+{
+    return ArtImages::editorPicture (ArtManifest::EditorPicture::notice2022 + noticeYearFor (year) - 2022);
+}
 
 Menu_Section::Menu_Section (KQ_Plugin_Template& p)
     : currentYear ([] { return juce::Time::getCurrentTime().getYear(); })

@@ -156,7 +156,16 @@ TEST_F (OptionsPanelTest, NoticeYear)
 {
     const std::pair<int, int> cases[] = {{2025, 2025}, {2019, 2022}, {2031, 2022}, {2022, 2022}, {2029, 2029}};
     for (const auto& [year, shown] : cases)
-        EXPECT_EQ (Menu_Section::noticeYearFor (year), shown) << year;
+    {
+        panel->currentYear = [y = year] { return y; };
+        panel->updateNoticeImage();
+        const auto expected = ArtImages::editorPicture (ArtManifest::EditorPicture::notice2022 + shown - 2022);
+        ASSERT_TRUE (expected.isValid());
+        EXPECT_EQ (panel->noticePicture, expected) << year;
+        EXPECT_EQ (panel->noticeImage->getImage(), expected) << year;
+    }
+    EXPECT_NE (ArtImages::editorPicture (ArtManifest::EditorPicture::notice2022 + 3),
+               Menu_Section::noticePictureFor (2022));
 }
 
 TEST_F (OptionsPanelTest, LayoutAtScaleOne)

@@ -1,4 +1,4 @@
-#include "gui/editor/Menu_Section.h"
+#include "gui/browser/Menu_Section.h"
 #include "gui/knobs/Knob_KQ_Simple_Single.h"
 #include "gui/widgets/On_Off_Push_Image_Button.h"
 #include "gui/widgets/Single_Image_Knob2.h"

@@ -250,7 +250,8 @@ TEST_F (OptionsPanelTest, CheckNowRunsOnTheCheckersThread)
 
     LocalHttpServer server;
     ASSERT_TRUE (server.isListening());
-    server.setAnswer ("/download/brevind_updater", {200, "", true}); // never answers
+    // A slow server that fails late (Wine's HTTP client never gives up on a silent one).
+    server.setAnswer ("/download/brevind_updater", {404, "", false, 1500});
     ASSERT_TRUE (UpdateCheck::useLocalServerForTests (server.base()));
     panel->updateResult = [] { return UpdateCheck::result(); };
 
@@ -270,7 +271,7 @@ TEST_F (OptionsPanelTest, CheckNowRunsOnTheCheckersThread)
     panel->buttonClicked (panel->checkNowButton.get());
     EXPECT_FALSE (updateStartPending.load());
 
-    // The silent server times out; the result then shows without any mouse event.
+    // The late failure shows as a result without any mouse event.
     EXPECT_TRUE (GuiTest::pumpUntil ([this] { return panel->updateStatusLabel->getText() != "No Check"; }, 40000));
     EXPECT_EQ (panel->updateStatusLabel->getText(), "No Internet Connect");
     EXPECT_LE (server.requestCount(), 2) << "one check: the address and its fallback at most";

@@ -42,7 +42,7 @@ TEST (ArtManifest, BanksHoldTheirMembersInOrder)
 {
     EXPECT_EQ (ArtManifest::imageBank.size(), 155u);
     EXPECT_EQ (ArtManifest::imageBank2.size(), 117u);
-    EXPECT_EQ (ArtManifest::editor.size(), 19u);
+    EXPECT_EQ (ArtManifest::editor.size(), 28u);
     expectMembersInOrder (ArtManifest::imageBank, ArtManifest::Bank::imageBank, 'A');
     expectMembersInOrder (ArtManifest::imageBank2, ArtManifest::Bank::imageBank2, 'B');
     expectMembersInOrder (ArtManifest::editor, ArtManifest::Bank::editor, 0);
@@ -75,6 +75,9 @@ TEST (ArtManifest, SizesOfSelectedMembers)
         {ArtManifest::editor[ArtManifest::EditorPicture::panelMonoNormal], 1740, 1180, 0},
         {ArtManifest::editor[ArtManifest::EditorPicture::panelStereoCompact], 1740, 890, 0},
         {ArtManifest::editor[ArtManifest::compactOverlayForFloor (-10)], 1740, 890, 0},
+        {ArtManifest::editor[ArtManifest::EditorPicture::optionsPanel], 1740, 842, 0},
+        {ArtManifest::editor[ArtManifest::EditorPicture::notice2022], 288, 30, 0},
+        {ArtManifest::editor[ArtManifest::EditorPicture::notice2022 + 7], 288, 30, 0},
     };
     for (const auto& c : cases)
     {

@@ -16,16 +16,18 @@ class LocalHttpServer : private juce::Thread
 public:
     struct Answer
     {
-        Answer (int c = 200, std::string b = {}, bool h = false)
+        Answer (int c = 200, std::string b = {}, bool h = false, int delay = 0)
             : code (c)
             , body (std::move (b))
             , hang (h)
+            , delayMs (delay)
         {
         }
 
         int code = 200;
         std::string body;
         bool hang = false; // accept the request and never answer
+        int delayMs = 0;   // answer only after this long (a slow server that still answers)
     };
 
     LocalHttpServer()
@@ -116,6 +118,10 @@ private:
             hanging.push_back (std::move (client));
             return;
         }
+
+        for (const auto until = juce::Time::currentTimeMillis() + answer.delayMs;
+             juce::Time::currentTimeMillis() < until && !threadShouldExit();)
+            juce::Thread::sleep (10);
 
         std::string reply =
             "HTTP/1.1 " + std::to_string (answer.code) + (answer.code == 200 ? " OK" : " Not Found") +

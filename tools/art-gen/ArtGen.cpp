@@ -1392,9 +1392,164 @@ juce::Image drawBankB (const ArtManifest::Entry& e)
     return (n % 2 == 1) ? drawThumb (e) : drawFill (e);
 }
 
+//==============================================================================
+// Options panel picture (870 x 421 units at half size) and the year notices. Every caption is
+// placed from the options-panel rows of the layout table (panel y minus the normal y offset).
+
+juce::Image drawNotice (const ArtManifest::Entry& e, int year)
+{
+    auto image = blank (e.width, e.height);
+    juce::Graphics g (image);
+    Theme::drawText (g,
+                     juce::String (juce::CharPointer_UTF8 ("\xc2\xa9 ")) + juce::String (year) + " Brevind",
+                     fonts().caption,
+                     20.0f,
+                     Theme::textFaint,
+                     image.getBounds().toFloat(),
+                     juce::Justification::centredLeft);
+    return image;
+}
+
+juce::Image drawOptionsPanel (const ArtManifest::Entry& e)
+{
+    auto image = blank (e.width, e.height);
+    juce::Graphics g (image);
+    const auto caption = [&] (const juce::String& t, Rectangle<float> units, Colour c, float h, juce::Justification j)
+    {
+        Theme::drawText (g,
+                         t,
+                         fonts().caption,
+                         h * px,
+                         c,
+                         {units.getX() * px, units.getY() * px, units.getWidth() * px, units.getHeight() * px},
+                         j);
+    };
+    const auto rect = [] (const Layout::Rect& r) { return Rectangle<float> (r.x, r.y, r.w, r.h); };
+    const auto at = [] (const Layout::Point& p) { return juce::Point<float> (p.x, p.y); };
+
+    // Plates: the about and updates area at the top right, the option area below.
+    const auto top = rect (Layout::optionsShieldTop).withWidth (870.0f - Layout::optionsShieldTop.x - 8.0f);
+    const auto bottom = rect (Layout::optionsShieldBottom);
+    for (const auto& r : {top, bottom})
+    {
+        const auto pixels = Rectangle<float> (r.getX() * px, r.getY() * px, r.getWidth() * px, r.getHeight() * px);
+        Theme::drawPlate (g, pixels.reduced (4.0f), 22.0f, Theme::panelLight, Theme::panel, 1.5f);
+    }
+
+    // Logo and name at the left.
+    const auto logo = Rectangle<float> (70.0f, 36.0f, 60.0f, 60.0f);
+    g.setColour (Theme::accent);
+    g.drawEllipse ({logo.getX() * px, logo.getY() * px, logo.getWidth() * px, logo.getHeight() * px}, 6.0f);
+    g.fillEllipse (Rectangle<float> (28.0f, 28.0f).withCentre (logo.getCentre() * px));
+    caption ("LUMENITE", {145.0f, 36.0f, 240.0f, 34.0f}, Theme::text, 30.0f, juce::Justification::centredLeft);
+    caption ("COMP", {145.0f, 68.0f, 240.0f, 26.0f}, Theme::accent, 22.0f, juce::Justification::centredLeft);
+    caption ("Compressor by Brevind",
+             {70.0f, 104.0f, 300.0f, 16.0f},
+             Theme::textDim,
+             11.0f,
+             juce::Justification::centredLeft);
+
+    // About column.
+    caption (
+        "ABOUT", {top.getX() + 14.0f, 22.0f, 100.0f, 16.0f}, Theme::accent, 12.0f, juce::Justification::centredLeft);
+    const auto guide = rect (Layout::optionsUserGuide);
+    caption ("User Guide (PDF)",
+             guide.withX (Layout::optionsWebsite.x).withWidth (guide.getRight() - Layout::optionsWebsite.x),
+             Theme::text,
+             12.0f,
+             juce::Justification::centredRight);
+    caption ("Web site", rect (Layout::optionsWebsite), Theme::text, 12.0f, juce::Justification::centredLeft);
+
+    // Updates column.
+    const auto sw = at (Layout::optionsUpdateCheckSwitch);
+    caption ("UPDATES",
+             {Layout::optionsCheckNow.x, 22.0f, 100.0f, 16.0f},
+             Theme::accent,
+             12.0f,
+             juce::Justification::centredLeft);
+    caption ("Check for updates",
+             {Layout::optionsCheckNow.x, sw.y, sw.x - Layout::optionsCheckNow.x - 4.0f, 18.5f},
+             Theme::textDim,
+             11.0f,
+             juce::Justification::centredLeft);
+    const auto version = rect (Layout::optionsVersionLabel);
+    const auto status = rect (Layout::optionsStatusLabel);
+    caption ("Current version",
+             version.translated (0.0f, -16.0f).expanded (10.0f, 0.0f),
+             Theme::textDim,
+             10.0f,
+             juce::Justification::centred);
+    caption ("New version", status.translated (0.0f, -16.0f), Theme::textDim, 10.0f, juce::Justification::centred);
+
+    // Option area: the knobs with their captions, the weight's ends and the floor marks.
+    const float knobSize = 48.0f;
+    const auto weight = Rectangle<float> (Layout::optionsWeightKnob.x, Layout::optionsWeightKnob.y, knobSize, knobSize);
+    const auto floorKnob =
+        Rectangle<float> (Layout::optionsMeterKnob.x, Layout::optionsMeterKnob.y, knobSize, knobSize);
+    caption ("Knob Weight",
+             weight.withY (weight.getY() - 26.0f).withHeight (16.0f).expanded (50.0f, 0.0f),
+             Theme::text,
+             12.0f,
+             juce::Justification::centred);
+    caption ("Light",
+             {weight.getX() - 44.0f, weight.getBottom() - 8.0f, 40.0f, 14.0f},
+             Theme::textDim,
+             10.0f,
+             juce::Justification::centredRight);
+    caption ("Heavy",
+             {weight.getRight() + 4.0f, weight.getBottom() - 8.0f, 40.0f, 14.0f},
+             Theme::textDim,
+             10.0f,
+             juce::Justification::centredLeft);
+    caption ("Meter / Graph Scale",
+             floorKnob.withY (floorKnob.getY() - 26.0f).withHeight (16.0f).expanded (60.0f, 0.0f),
+             Theme::text,
+             12.0f,
+             juce::Justification::centred);
+    for (int i = 0; i < 6; ++i)
+    {
+        const auto angle = Theme::sweepStart + (Theme::sweepEnd - Theme::sweepStart) * (float) i / 5.0f;
+        const auto c = floorKnob.getCentre();
+        const auto r = knobSize * 0.5f + 12.0f;
+        const auto p = juce::Point<float> (c.x + r * std::sin (angle), c.y - r * std::cos (angle));
+        caption (juce::String (-60 + 10 * i),
+                 Rectangle<float> (26.0f, 12.0f).withCentre (p),
+                 Theme::textDim,
+                 9.0f,
+                 juce::Justification::centred);
+    }
+
+    const auto click = at (Layout::optionsClickSwitch);
+    caption (
+        "Selector Click", {click.x, click.y - 20.0f, 83.0f, 16.0f}, Theme::text, 12.0f, juce::Justification::centred);
+    const auto anim = at (Layout::optionsAnimationSwitch);
+    caption ("Animation", {anim.x, anim.y - 20.0f, 67.0f, 16.0f}, Theme::text, 12.0f, juce::Justification::centred);
+    const auto range = at (Layout::optionsRangeIndicator);
+    caption ("Input Trim / Output Range",
+             {range.x, range.y - 22.0f, 210.0f, 16.0f},
+             Theme::text,
+             12.0f,
+             juce::Justification::centredLeft);
+    const auto reset = at (Layout::optionsResetButton);
+    caption (
+        "Reset", {reset.x + 34.0f, reset.y + 7.0f, 60.0f, 16.0f}, Theme::text, 12.0f, juce::Justification::centredLeft);
+
+    // The close mark at the right of the option area (outside it, so a click there closes).
+    const auto mark =
+        Rectangle<float> (14.0f, 14.0f).withCentre ({bottom.getRight() + 30.0f, bottom.getY() + 14.0f}) * px;
+    g.setColour (Theme::textDim);
+    g.drawLine ({mark.getTopLeft(), mark.getBottomRight()}, 3.0f);
+    g.drawLine ({mark.getTopRight(), mark.getBottomLeft()}, 3.0f);
+    return image;
+}
+
 juce::Image drawEditor (const ArtManifest::Entry& e)
 {
     using namespace ArtManifest::EditorPicture;
+    if (e.member == optionsPanel)
+        return drawOptionsPanel (e);
+    if (e.member >= notice2022 && e.member < notice2022 + 8)
+        return drawNotice (e, 2022 + e.member - notice2022);
     switch (e.member)
     {
         case backgroundFloor30:

@@ -34,7 +34,7 @@ struct Entry
 
 inline constexpr std::size_t imageBankSize = 155;
 inline constexpr std::size_t imageBank2Size = 117;
-inline constexpr std::size_t editorSize = 19;
+inline constexpr std::size_t editorSize = 28;
 
 inline constexpr std::array<Entry, imageBankSize> imageBank{{
     {Bank::imageBank, 0, "A000_save_dialog.png", "A000_save_dialog_png", 840, 266, 0},
@@ -466,6 +466,15 @@ inline constexpr std::array<Entry, editorSize> editor{{
     {Bank::editor, 16, "preset_list_compact.png", "preset_list_compact_png", 707, 893, 0},
     {Bank::editor, 17, "preset_list_locks_normal.png", "preset_list_locks_normal_png", 1018, 1008, 0},
     {Bank::editor, 18, "preset_list_locks_compact.png", "preset_list_locks_compact_png", 1013, 893, 0},
+    {Bank::editor, 19, "options_panel.png", "options_panel_png", 1740, 842, 0},
+    {Bank::editor, 20, "notice_2022.png", "notice_2022_png", 288, 30, 0},
+    {Bank::editor, 21, "notice_2023.png", "notice_2023_png", 288, 30, 0},
+    {Bank::editor, 22, "notice_2024.png", "notice_2024_png", 288, 30, 0},
+    {Bank::editor, 23, "notice_2025.png", "notice_2025_png", 288, 30, 0},
+    {Bank::editor, 24, "notice_2026.png", "notice_2026_png", 288, 30, 0},
+    {Bank::editor, 25, "notice_2027.png", "notice_2027_png", 288, 30, 0},
+    {Bank::editor, 26, "notice_2028.png", "notice_2028_png", 288, 30, 0},
+    {Bank::editor, 27, "notice_2029.png", "notice_2029_png", 288, 30, 0},
 }};
 
 // Indices into ArtManifest::editor.
@@ -485,6 +494,8 @@ inline constexpr int presetListNormal = 15;     // preset list panel backgrounds
 inline constexpr int presetListCompact = 16;    // leave room for the lock panel at the right
 inline constexpr int presetListLocksNormal = 17;
 inline constexpr int presetListLocksCompact = 18;
+inline constexpr int optionsPanel = 19;
+inline constexpr int notice2022 = 20; // then one per year to 2029
 } // namespace EditorPicture
 
 // Image_Bank members of the normal-layout meter-scale overlays, floors -10 to -60.

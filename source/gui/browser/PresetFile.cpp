@@ -353,14 +353,22 @@ juce::File savePresetByName (juce::AudioProcessor& processor, const juce::String
     return writePresetFile (file, document) ? file : juce::File();
 }
 
-juce::File exportPresetTo (juce::AudioProcessor& processor, const juce::File& chosen)
+juce::File exportTargetFor (const juce::File& chosen)
 {
     if (chosen == juce::File())
         return {};
 
-    const auto target = chosen.getFileName().endsWithIgnoreCase (presetExtensionWithDot())
-                            ? chosen
-                            : juce::File (chosen.getFullPathName() + presetExtensionWithDot());
+    return chosen.getFileName().endsWithIgnoreCase (presetExtensionWithDot())
+               ? chosen
+               : juce::File (chosen.getFullPathName() + presetExtensionWithDot());
+}
+
+juce::File exportPresetTo (juce::AudioProcessor& processor, const juce::File& chosen)
+{
+    const auto target = exportTargetFor (chosen);
+    if (target == juce::File())
+        return {};
+
     const auto document = buildPresetDocument (processor, presetNamePart (target.getFullPathName()));
     return writePresetFile (target, document) ? target : juce::File();
 }

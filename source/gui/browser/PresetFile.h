@@ -75,6 +75,9 @@ juce::File savePresetByName (juce::AudioProcessor& processor, const juce::String
 // already ends with it (in any case). No folder is created. Returns the written file or empty.
 juce::File exportPresetTo (juce::AudioProcessor& processor, const juce::File& chosen);
 
+// The file that exportPresetTo writes for a chosen one (empty for an empty choice).
+juce::File exportTargetFor (const juce::File& chosen);
+
 //==============================================================================
 // Reading
 

@@ -343,4 +343,61 @@ inline constexpr Rect presetHoverMainOther{280, 7, 325, 388};
 inline constexpr Rect presetHoverTop{259, -41, 360, 55};
 inline constexpr Rect presetHoverSide{590, 7, 10, 10};
 inline constexpr Rect presetHoverSideWithLocks{590, 7, 170, 450};
+//==============================================================================
+// Save and delete dialogs (section coordinates; the section fills the editor). Design values in
+// pixels of the double-size pictures' half; each is multiplied by dialogScale and the UI scale.
+// The dialog picture (840 x 266) is drawn at half size; it is centred with dialogXShift added
+// and dialogYShift subtracted, the button pictures (291 x 91) are drawn at half size.
+inline constexpr double dialogScaleExact = 0.9;                // for offsets and field sizes
+inline constexpr float dialogScale = (float) dialogScaleExact; // for picture sizes
+inline constexpr Point dialogPicture{840, 266};
+inline constexpr Point dialogButtonPicture{291, 91};
+inline constexpr float dialogXShift = 1;
+inline constexpr float dialogYShift = 88;
+inline constexpr Rect saveNameField{87, 44, 250, 24}; // relative to the dialog
+inline constexpr float saveNameFontHeight = 16;
+inline constexpr Point saveCancelButton{41, 87};
+inline constexpr Point saveSaveButton{235, 87};
+inline constexpr Rect deleteNameLabel{86, 44, 250, 24}; // relative to the dialog
+inline constexpr float deleteNameFontHeight = 16;
+inline constexpr Point deleteCancelButton{41, 87};
+inline constexpr Point deleteConfirmButton{235, 87};
+
+//==============================================================================
+// Preset-load lock panel (panel coordinates): seven switches in one column, switch k at
+// (lockSwitchX, lockSwitchFirstY + lockSwitchStep (k - 1)); each switch is its off picture's
+// size plus lockSwitchGrowth, halved.
+inline constexpr float lockSwitchX = 18;
+inline constexpr float lockSwitchFirstY = 61;
+inline constexpr float lockSwitchStep = 28;
+inline constexpr Point lockSwitchGrowth{13, 2};
+
+//==============================================================================
+// Options panel (panel coordinates; every y adds optionsYOffset in the normal layout). The
+// options picture (1740 x 842) is drawn at half size from (0, y offset); its captions sit at
+// these controls and click areas. Controls given by a Point are their picture's half size
+// (the click and animation switches a quarter).
+inline constexpr float optionsYOffsetNormal = 82;
+inline constexpr Rect optionsShieldTop{397, 18, 480, 178};
+inline constexpr Rect optionsShieldBottom{55, 194, 750, 230};
+inline constexpr Rect optionsUserGuide{510, 42, 105, 20};
+inline constexpr Rect optionsWebsite{454, 81, 110, 20};
+inline constexpr Point optionsUpdateCheckSwitch{761, 43};
+inline constexpr Point optionsCheckNow{652, 79};
+inline constexpr Rect optionsVersionLabel{671, 135, 70, 17};
+inline constexpr Rect optionsStatusLabel{750, 135, 110, 17};
+inline constexpr Point optionsDownload{652, 166};
+inline constexpr Point optionsWeightKnob{133.2f, 233.5f};
+inline constexpr Point optionsMeterKnob{337, 233.5f};
+inline constexpr Point optionsClickSwitch{516, 250};
+inline constexpr Point optionsAnimationSwitch{695, 250};
+inline constexpr Point optionsRangeIndicator{80, 368};
+inline constexpr Rect optionsRange5{81, 367, 48, 20};
+inline constexpr Rect optionsRange10{133, 367, 53, 20};
+inline constexpr Rect optionsRange30{190, 367, 97, 20};
+inline constexpr Point optionsResetButton{539, 354};
+inline constexpr float optionsLabelFontHeight = 12;
+inline constexpr Point optionsNoticeImage{212, 109};
+inline constexpr Rect optionsDiagnosticsSwitch{307, 107, 52, 17};
+
 } // namespace Layout

@@ -91,16 +91,6 @@ void placeAwayFromPointer (juce::Component& window)
         juce::Desktop::setMousePosition (
             {window.getX() > screen.getX() ? screen.getX() : screen.getRight() - 1, pointer.y});
 }
-// The selector finishes its animations in paint. Under Wine those steps never complete in the
-// test window while the message loop is pumped (they pass on Linux); the cause is not known yet.
-bool windowPaintsArrive()
-{
-#if JUCE_WINDOWS
-    return false;
-#else
-    return true;
-#endif
-}
 } // namespace
 
 // Table typos (0-based numbers, a missing button) show up here rather than as a crash.
@@ -232,7 +222,7 @@ TEST (ModeSelector, AnimatedOpenAndClose)
 {
     if (!GuiTest::displayAvailable())
         GTEST_SKIP() << "needs a display";
-    if (!windowPaintsArrive())
+    if (!GuiTest::windowPaintsArrive())
         GTEST_SKIP() << "the animations end in paint, which does not complete in this window under Wine";
 
     for (const int yOffset : {0, 145})
@@ -307,7 +297,7 @@ TEST (ModeSelector, ClosingWhileOpeningSendsTheButtonsBack)
 {
     if (!GuiTest::displayAvailable())
         GTEST_SKIP() << "needs a display";
-    if (!windowPaintsArrive())
+    if (!GuiTest::windowPaintsArrive())
         GTEST_SKIP() << "the animations end in paint, which does not complete in this window under Wine";
 
     SelectorFixture f (kinds()[2]);
@@ -334,7 +324,7 @@ TEST (ModeSelector, LayingOutAnOpenPopupEndsItCleanly)
 {
     if (!GuiTest::displayAvailable())
         GTEST_SKIP() << "needs a display";
-    if (!windowPaintsArrive())
+    if (!GuiTest::windowPaintsArrive())
         GTEST_SKIP() << "the animations end in paint, which does not complete in this window under Wine";
 
     SelectorFixture f (kinds()[1]);

@@ -271,8 +271,16 @@ TEST_F (OptionsPanelTest, CheckNowRunsOnTheCheckersThread)
     panel->buttonClicked (panel->checkNowButton.get());
     EXPECT_FALSE (updateStartPending.load());
 
-    // The late failure shows as a result without any mouse event.
-    EXPECT_TRUE (GuiTest::pumpUntil ([this] { return panel->updateStatusLabel->getText() != "No Check"; }, 40000));
+    // The late failure shows as a result without any mouse event (where the window's repaints do
+    // not arrive, the panel is painted here as the window would).
+    EXPECT_TRUE (GuiTest::pumpUntil (
+        [this]
+        {
+            if (!GuiTest::windowPaintsArrive())
+                GuiTest::snapshot (*panel);
+            return panel->updateStatusLabel->getText() != "No Check";
+        },
+        40000));
     EXPECT_EQ (panel->updateStatusLabel->getText(), "No Internet Connect");
     EXPECT_LE (server.requestCount(), 2) << "one check: the address and its fallback at most";
     EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !checker->isThreadRunning(); }, 10000));

@@ -103,6 +103,17 @@ inline bool displayAvailable()
            juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr;
 }
 
+// Under Wine, repaints of a test window never reach its paint while the message loop is pumped
+// (they do on Linux; the cause is not known yet). Tests that need a real paint check this.
+inline bool windowPaintsArrive()
+{
+#if JUCE_WINDOWS
+    return false;
+#else
+    return true;
+#endif
+}
+
 // A component on the desktop, with a peer, fed mouse events as the window system would.
 class DesktopWindow
 {

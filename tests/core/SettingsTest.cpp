@@ -42,6 +42,12 @@ protected:
         ASSERT_TRUE (settingsFile().replaceWithText (text));
     }
 
+    void writeBytes (const std::string& bytes) const
+    {
+        ASSERT_TRUE (preferenceFolder().createDirectory().wasOk());
+        ASSERT_TRUE (settingsFile().replaceWithData (bytes.data(), bytes.size()));
+    }
+
     // Options and processor fields away from every default, to see what a read changes.
     static UserOptions::Values unusualOptions()
     {
@@ -108,6 +114,9 @@ TEST_F (Settings, UnreadableSituationsChangeNothing)
         {"exponent too long", [this] { writeSettings ("{\"Option_Change_Range\": 2e9999999999}"); }},
         {"integer too long", [this] { writeSettings ("{\"Option_Change_Range\": 1234567890123456789012}"); }},
         {"minus before a point", [this] { writeSettings ("{\"Option_Change_Range\": -.66666666666666666666}"); }},
+        // Bytes that are no UTF-8 text: the JSON guard and the parser could read them differently.
+        {"malformed UTF-8", [this] { writeBytes ("{\"Option_Change_Range\": 2, \"x\": \"\xfa\"}"); }},
+        {"a NUL", [this] { writeBytes (std::string ("{\"Option_Change_Range\": 2}\0}", 28)); }},
     };
 
     for (const auto& c : cases)

@@ -299,6 +299,24 @@ TEST_F (PresetReaderTest, UnusableFilesLoadNothing)
     browser->loadPreset ("", false);
     browser->loadPreset ("relative.LumenitePreset", false);
     EXPECT_EQ (browser->getPatchName(), "Good");
+
+    // Bytes that are no UTF-8 text (the JSON guard and the parser could read them differently).
+    auto writeBytes = [&] (const char* name, const std::string& bytes)
+    {
+        const auto file = scratch.getChildFile (name);
+        EXPECT_TRUE (file.replaceWithData (bytes.data(), bytes.size()));
+        return file;
+    };
+    expectNothingLoaded (
+        writeBytes ("malformed.LumenitePreset", "{\"settings\": {\"Threshold\": 0.1}, \"x\": \"\xfa\"}"),
+        "malformed UTF-8");
+    expectNothingLoaded (
+        writeBytes ("nul.LumenitePreset", std::string ("{\"settings\": {\"Threshold\": 0.1}}\0}}", 35)), "a NUL");
+
+    // A byte-order mark in front of good text is fine.
+    browser->loadPreset (
+        writeBytes ("bom.LumenitePreset", "\xef\xbb\xbf{\"settings\": {\"Threshold\": 0.1}}").getFullPathName(), false);
+    EXPECT_FLOAT_EQ (valueOf (processor, ParamIds::threshold), 0.1f);
 }
 
 TEST_F (PresetReaderTest, ValuesAreCheckedBeforeTheyReachAParameter)

@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstring>
 #include <limits>
 
 // Readings of numbers and switches stored as text, for text from outside (state chunks, the
@@ -62,6 +63,35 @@ inline bool flag (const juce::var& value) { return value.isString() ? flag (valu
 inline bool digitRunTooLong (int significantDigits, bool inExponent)
 {
     return significantDigits > (inExponent ? 9 : 18);
+}
+
+// The text of a file or document from outside: UTF-8 (a leading byte-order mark skipped), or UTF-16
+// with its byte-order mark. False for bytes that are neither: a NUL or malformed UTF-8 would let
+// the guard below and the framework's JSON parser read different characters.
+inline bool textFromBytes (const void* data, size_t size, juce::String& text)
+{
+    text = {};
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    if (size == 0 || data == nullptr)
+        return true;
+    if (size > (size_t) std::numeric_limits<int>::max())
+        return false;
+
+    if (size >= 2 && (juce::CharPointer_UTF16::isByteOrderMarkBigEndian (bytes) ||
+                      juce::CharPointer_UTF16::isByteOrderMarkLittleEndian (bytes)))
+    {
+        text = juce::String::createStringFromData (bytes, (int) size);
+        return true;
+    }
+
+    if (size >= 3 && juce::CharPointer_UTF8::isByteOrderMark (bytes))
+        bytes += 3, size -= 3;
+
+    const auto* chars = reinterpret_cast<const char*> (bytes);
+    if (std::memchr (chars, 0, size) != nullptr || !juce::CharPointer_UTF8::isValidString (chars, (int) size))
+        return false;
+    text = juce::String::fromUTF8 (chars, (int) size);
+    return true;
 }
 
 // Settings files, preset files and update documents are small objects of short values. Text the

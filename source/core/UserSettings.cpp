@@ -74,10 +74,13 @@ void KQ_Plugin_Template::loadUserSettings()
         return;
 
     // A missing or unreadable file reads as empty text, which parses as "no value".
-    const auto text = settingsFileIn (folder).loadFileAsString();
+    juce::MemoryBlock bytes;
+    settingsFileIn (folder).loadFileAsData (bytes);
 
+    juce::String text;
     juce::var parsed;
-    if (SafeText::jsonUnsafeToParse (text) || juce::JSON::parse (text, parsed).failed())
+    if (!SafeText::textFromBytes (bytes.getData(), bytes.getSize(), text) || SafeText::jsonUnsafeToParse (text) ||
+        juce::JSON::parse (text, parsed).failed())
         return;
 
     settingsLoaded = true;

@@ -205,8 +205,7 @@ bool readSmallFile (const juce::File& file, juce::String& text)
     if ((juce::int64) read > maxPresetFileBytes || in.getStatus().failed())
         return false;
 
-    text = juce::String::createStringFromData (data.getData(), (int) data.getSize());
-    return true;
+    return SafeText::textFromBytes (data.getData(), data.getSize(), text);
 }
 
 // A value of "settings" as a normalised value, or false when it is to be skipped.

@@ -118,15 +118,10 @@ std::optional<VersionRecord> readUpdateDocument (const void* data, size_t size)
     if (data == nullptr || size == 0 || size > maxDocumentBytes)
         return std::nullopt;
 
-    // JSON is UTF-8 text. Malformed sequences or a NUL would let the guard below and the parser
-    // read different characters, so such a body is no document.
-    const auto* bytes = static_cast<const char*> (data);
-    if (std::memchr (bytes, 0, size) != nullptr || !juce::CharPointer_UTF8::isValidString (bytes, (int) size))
-        return std::nullopt;
-
-    const auto text = juce::String::fromUTF8 (bytes, static_cast<int> (size));
+    juce::String text;
     juce::var parsed;
-    if (SafeText::jsonUnsafeToParse (text) || juce::JSON::parse (text, parsed).failed() || !parsed.isObject())
+    if (!SafeText::textFromBytes (data, size, text) || SafeText::jsonUnsafeToParse (text) ||
+        juce::JSON::parse (text, parsed).failed() || !parsed.isObject())
         return std::nullopt;
 
     const auto& key = ProductConstants::productKey;

@@ -459,20 +459,132 @@ void Compressor_Core::analyseCrest (const double* x, int n)
 }
 
 //==============================================================================
+namespace
+{
+// Detector models with a block form (processMonoBlock / processLinkedBlock).
+template <typename Pair>
+constexpr bool hasBlockDetector = std::is_same_v<Pair, Modern_Detector> || std::is_same_v<Pair, Opto_Mode_Detector>;
+} // namespace
+
 template <typename Pair>
 void Compressor_Core::processSamples (
     double* left, double* right, const double* scLeft, const double* scRight, int n, Pair* mainPair, Pair* gluePair)
 {
+    if constexpr (hasBlockDetector<Pair>)
+    {
+        // Feed-forward without glue readings: the detector feed does not depend on the output, so the
+        // main detectors can run a chunk of samples at once between the steps before and after them.
+        if (mainPair != nullptr && topology == 0 && !(glueMix > 0.0 && stepMetering))
+        {
+            for (int start = 0; start < n; start += blockChunk)
+                processChunk (left + start,
+                              right + start,
+                              scLeft + start,
+                              scRight + start,
+                              std::min (blockChunk, n - start),
+                              mainPair);
+            return;
+        }
+    }
+
     for (int i = 0; i < n; ++i)
         processSample (left[i], right[i], scLeft[i], scRight[i], mainPair, gluePair);
+}
+
+template <typename Pair>
+void Compressor_Core::processChunk (
+    double* left, double* right, const double* scLeft, const double* scRight, int n, Pair* mainPair)
+{
+    static_assert (blockChunk <= Pair::Channel_Type::blockLength);
+    auto& c = chunk;
+    for (int i = 0; i < n; ++i)
+    {
+        captureSample (left[i], right[i], scLeft[i], scRight[i]);
+        c.feedLeft[i] = mainFeedLeft;
+        c.feedRight[i] = mainFeedRight;
+        c.sidechainLeft[i] = sidechainLeft;
+        c.sidechainRight[i] = sidechainRight;
+        c.glueWorkLeft[i] = glueWorkLeft;
+        c.glueWorkRight[i] = glueWorkRight;
+    }
+
+    if (!stepStereo)
+        mainPair->left->processMonoBlock (c.feedLeft, c.gainLeft, n);
+    else if (stereoLink)
+        mainPair->left->processLinkedBlock (c.feedLeft, c.feedRight, c.gainLeft, n);
+    else
+    {
+        mainPair->left->processMonoBlock (c.feedLeft, c.gainLeft, n);
+        mainPair->right->processMonoBlock (c.feedRight, c.gainRight, n);
+    }
+
+    // The glue gains as the per-sample step sets them (no glue readings on this path).
+    const bool linked = !stepStereo || stereoLink;
+    const bool glueFollowsMain = !(glueMix > 0.0);
+    for (int i = 0; i < n; ++i)
+    {
+        workLeft = left[i];
+        workRight = right[i];
+        transientLeft = finiteOrZero (workLeft);
+        transientRight = finiteOrZero (workRight);
+        sidechainLeft = c.sidechainLeft[i];
+        sidechainRight = c.sidechainRight[i];
+        glueWorkLeft = c.glueWorkLeft[i];
+        glueWorkRight = c.glueWorkRight[i];
+
+        mainGainLeft = c.gainLeft[i];
+        if (!linked)
+            mainGainRight = c.gainRight[i];
+        glueGainLeft = glueFollowsMain ? mainGainLeft : 1.0;
+        if (!linked)
+            glueGainRight = glueFollowsMain ? mainGainRight : 1.0;
+
+        applyGains<Pair> (left[i], right[i]);
+    }
 }
 
 template <typename Pair>
 void Compressor_Core::processSample (
     double& left, double& right, const double& scLeft, const double& scRight, Pair* mainPair, Pair* gluePair)
 {
+    captureSample (left, right, scLeft, scRight);
+
     const bool metering = stepMetering;
     const bool stereo = stepStereo;
+
+    // 5. Detectors of the current mode.
+    const bool linked = !stereo || stereoLink;
+    if (mainPair != nullptr)
+    {
+        detect (*mainPair, stereo, stereoLink, mainFeedLeft, mainFeedRight, mainGainLeft, mainGainRight);
+
+        if (!(glueMix > 0.0))
+        {
+            glueGainLeft = mainGainLeft;
+            if (!linked)
+                glueGainRight = mainGainRight;
+        }
+        else if (metering)
+        {
+            detect (*gluePair, stereo, stereoLink, glueFeedLeft, glueFeedRight, glueGainLeft, glueGainRight);
+        }
+        else
+        {
+            glueGainLeft = 1.0;
+            if (!linked)
+                glueGainRight = 1.0;
+        }
+    }
+
+    applyGains<Pair> (left, right);
+}
+
+void Compressor_Core::captureSample (const double& left,
+                                     const double& right,
+                                     const double& scLeft,
+                                     const double& scRight)
+{
+    const bool metering = stepMetering;
 
     // 1. Capture. The audio keeps the raw sample; everything the detectors see is made finite. The detector
     // side reads the sidechain samples: the external key, or else the block routine's copy of the input,
@@ -533,30 +645,14 @@ void Compressor_Core::processSample (
                 finiteOrZero (feedbackOutputWeight * glueOutputRight + feedbackInputWeight * glueSidechainRight);
         }
     }
+}
 
-    // 5. Detectors of the current mode.
+template <typename Pair>
+void Compressor_Core::applyGains (double& left, double& right)
+{
+    const bool metering = stepMetering;
+    const bool stereo = stepStereo;
     const bool linked = !stereo || stereoLink;
-    if (mainPair != nullptr)
-    {
-        detect (*mainPair, stereo, stereoLink, mainFeedLeft, mainFeedRight, mainGainLeft, mainGainRight);
-
-        if (!(glueMix > 0.0))
-        {
-            glueGainLeft = mainGainLeft;
-            if (!linked)
-                glueGainRight = mainGainRight;
-        }
-        else if (metering)
-        {
-            detect (*gluePair, stereo, stereoLink, glueFeedLeft, glueFeedRight, glueGainLeft, glueGainRight);
-        }
-        else
-        {
-            glueGainLeft = 1.0;
-            if (!linked)
-                glueGainRight = 1.0;
-        }
-    }
 
     // 6. Range floor (NaN-safe: anything not at or above the floor becomes the floor).
     const double floor = rangeFloor;

@@ -202,6 +202,27 @@ private:
     void processSample (
         double& left, double& right, const double& scLeft, const double& scRight, Pair* mainPair, Pair* gluePair);
 
+    // The per-sample step in three parts: capture, filters and detector feed (into mainFeedLeft/Right
+    // and the glue feeds); the detectors; range floor, gains, Punch, Groove and the output.
+    void captureSample (const double& left, const double& right, const double& scLeft, const double& scRight);
+    template <typename Pair>
+    void applyGains (double& left, double& right);
+
+    // Feed-forward chunk: captures every sample, runs the main detectors' block form over the chunk,
+    // then applies the gains sample by sample.
+    template <typename Pair>
+    void processChunk (double* left, double* right, const double* scLeft, const double* scRight, int n, Pair* mainPair);
+
+    static constexpr int blockChunk = 64;
+    struct Chunk
+    {
+        double feedLeft[blockChunk], feedRight[blockChunk];
+        double sidechainLeft[blockChunk], sidechainRight[blockChunk];
+        double glueWorkLeft[blockChunk], glueWorkRight[blockChunk];
+        double gainLeft[blockChunk], gainRight[blockChunk];
+    };
+    Chunk chunk{};
+
     // Set at block start for the per-sample step.
     bool stepStereo = true, stepMetering = false;
 };

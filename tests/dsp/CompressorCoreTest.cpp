@@ -829,3 +829,79 @@ TEST (CompressorCore, BadInputBlockDoesNotStick)
         }
     }
 }
+
+// In feed-forward the main detectors of Modern and OPTO run chunk by chunk unless the glue pair is
+// read as well (Glue MIX above 0 with metering on), where the engine steps sample by sample. The
+// main output must not depend on which way it went: the two runs below differ only in metering.
+TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t compMode;
+        int channels;
+        bool stereoLink;
+        int32_t scFilter;
+        float peakRms, punch, groove;
+        bool msMode;
+    };
+    const Case cases[]{
+        {"Modern linked", 0, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"Modern unlinked, SC filter, RMS", 0, 2, false, 120, 30.0f, 0.0f, 0.0f, false},
+        {"Modern mono, Punch", 0, 1, true, 19, 0.0f, 40.0f, 0.0f, false},
+        {"Modern M/S, Groove", 0, 2, true, 60, 0.0f, 0.0f, 50.0f, true},
+        {"OPTO linked", 4, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"OPTO unlinked, SC filter", 4, 2, false, 200, 10.0f, 30.0f, 30.0f, false},
+        {"OPTO mono", 4, 1, true, 19, 50.0f, 0.0f, 0.0f, false},
+    };
+
+    // Noise bursts over a quiet bed, with one NaN and a silent stretch; blocks of odd lengths so
+    // chunks end inside blocks and blocks inside chunks.
+    juce::Random random (7);
+    const int n = 24000;
+    const auto in = signal (2,
+                            n,
+                            [&] (int, int i)
+                            {
+                                if (i == 5001)
+                                    return std::numeric_limits<double>::quiet_NaN();
+                                if (i >= 9000 && i < 9700)
+                                    return 0.0;
+                                const double level = 0.01 + 0.6 * std::exp (-(double) (i % 4000) / 600.0);
+                                return level * (random.nextDouble() * 2.0 - 1.0);
+                            });
+
+    for (const auto& c : cases)
+    {
+        Settings s;
+        s.threshold = -30.0f;
+        s.attack = 1.0f;
+        s.release = 80.0f;
+        s.compMode = c.compMode;
+        s.stereoLink = c.stereoLink;
+        s.scFilter = c.scFilter;
+        s.peakRms = c.peakRms;
+        s.punch = c.punch;
+        s.groove = c.groove;
+        s.msMode = c.msMode;
+        s.glueMix = 40.0f;
+
+        Buffer chunked (c.channels, n), stepped (c.channels, n);
+        for (int ch = 0; ch < c.channels; ++ch)
+        {
+            chunked.copyFrom (ch, 0, in, ch, 0, n);
+            stepped.copyFrom (ch, 0, in, ch, 0, n);
+        }
+        run (*makeEngine (s, c.channels, fs, 3, false), chunked, nullptr, 203);
+        run (*makeEngine (s, c.channels, fs, 3, true), stepped, nullptr, 203);
+
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int i = 0; i < n; ++i)
+            {
+                // The NaN sample passes through the audio path in both.
+                const double a = chunked.getSample (ch, i), b = stepped.getSample (ch, i);
+                ASSERT_TRUE (a == b || (std::isnan (a) && std::isnan (b)))
+                    << c.name << ", channel " << ch << ", sample " << i << ": " << a << " against " << b;
+            }
+    }
+}

@@ -463,7 +463,8 @@ namespace
 {
 // Detector models with a block form (processMonoBlock / processLinkedBlock).
 template <typename Pair>
-constexpr bool hasBlockDetector = std::is_same_v<Pair, Modern_Detector> || std::is_same_v<Pair, Opto_Mode_Detector>;
+constexpr bool hasBlockDetector = std::is_same_v<Pair, Modern_Detector> || std::is_same_v<Pair, Opto_Mode_Detector> ||
+                                  std::is_same_v<Pair, VCA_Detector> || std::is_same_v<Pair, Tube_Detector>;
 } // namespace
 
 template <typename Pair>

@@ -830,7 +830,7 @@ TEST (CompressorCore, BadInputBlockDoesNotStick)
     }
 }
 
-// In feed-forward the main detectors of Modern and OPTO run chunk by chunk unless the glue pair is
+// In feed-forward the main detectors of Modern, OPTO, Luxe VCA and TUBE run chunk by chunk unless the glue pair is
 // read as well (Glue MIX above 0 with metering on), where the engine steps sample by sample. The
 // main output must not depend on which way it went: the two runs below differ only in metering.
 TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
@@ -853,6 +853,12 @@ TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
         {"OPTO linked", 4, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
         {"OPTO unlinked, SC filter", 4, 2, false, 200, 10.0f, 30.0f, 30.0f, false},
         {"OPTO mono", 4, 1, true, 19, 50.0f, 0.0f, 0.0f, false},
+        {"Luxe VCA linked, RMS", 2, 2, true, 19, 20.0f, 0.0f, 0.0f, false},
+        {"Luxe VCA unlinked, SC filter, Punch", 2, 2, false, 90, 0.0f, 50.0f, 0.0f, false},
+        {"Luxe VCA mono", 2, 1, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"TUBE linked", 5, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"TUBE unlinked, RMS, Groove", 5, 2, false, 19, 15.0f, 0.0f, 40.0f, false},
+        {"TUBE mono, SC filter", 5, 1, true, 150, 0.0f, 0.0f, 0.0f, false},
     };
 
     // Noise bursts over a quiet bed, with one NaN and a silent stretch; blocks of odd lengths so

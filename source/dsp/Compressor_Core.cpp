@@ -475,7 +475,7 @@ void Compressor_Core::processSamples (
     {
         // Feed-forward without glue readings: the detector feed does not depend on the output, so the
         // main detectors can run a chunk of samples at once between the steps before and after them.
-        if (mainPair != nullptr && topology == 0 && !(glueMix > 0.0 && stepMetering))
+        if (chunkedDetectors && mainPair != nullptr && topology == 0 && !(glueMix > 0.0 && stepMetering))
         {
             for (int start = 0; start < n; start += blockChunk)
                 processChunk (left + start,
@@ -498,16 +498,29 @@ void Compressor_Core::processChunk (
 {
     static_assert (blockChunk <= Pair::Channel_Type::blockLength);
     auto& c = chunk;
-    for (int i = 0; i < n; ++i)
+    if (!(scFilterHz >= 20.0) && !(glueMix > 0.0))
     {
-        captureSample (left[i], right[i], scLeft[i], scRight[i]);
-        c.feedLeft[i] = mainFeedLeft;
-        c.feedRight[i] = mainFeedRight;
-        c.sidechainLeft[i] = sidechainLeft;
-        c.sidechainRight[i] = sidechainRight;
-        c.glueWorkLeft[i] = glueWorkLeft;
-        c.glueWorkRight[i] = glueWorkRight;
+        // No filter in the detector path: the feed, the listen signal and the glue's work value are
+        // all the finite sidechain sample. The last sample's capture then sets the members (it
+        // advances no filter state here).
+        for (int i = 0; i < n; ++i)
+        {
+            c.feedLeft[i] = c.sidechainLeft[i] = c.glueWorkLeft[i] = finiteOrZero (scLeft[i]);
+            c.feedRight[i] = c.sidechainRight[i] = c.glueWorkRight[i] = finiteOrZero (scRight[i]);
+        }
+        captureSample (left[n - 1], right[n - 1], scLeft[n - 1], scRight[n - 1]);
     }
+    else
+        for (int i = 0; i < n; ++i)
+        {
+            captureSample (left[i], right[i], scLeft[i], scRight[i]);
+            c.feedLeft[i] = mainFeedLeft;
+            c.feedRight[i] = mainFeedRight;
+            c.sidechainLeft[i] = sidechainLeft;
+            c.sidechainRight[i] = sidechainRight;
+            c.glueWorkLeft[i] = glueWorkLeft;
+            c.glueWorkRight[i] = glueWorkRight;
+        }
 
     if (!stepStereo)
         mainPair->left->processMonoBlock (c.feedLeft, c.gainLeft, n);
@@ -522,7 +535,46 @@ void Compressor_Core::processChunk (
     // The glue gains as the per-sample step sets them (no glue readings on this path).
     const bool linked = !stepStereo || stereoLink;
     const bool glueFollowsMain = !(glueMix > 0.0);
-    for (int i = 0; i < n; ++i)
+    int first = 0;
+    if (!stepMetering && !(punchAmount > 0.0) && !(grooveAmount > 0.0))
+    {
+        // Nothing but the main gains reaches the output: the per-sample step's arithmetic without its
+        // working values, up to the last sample, which takes the full step below and so leaves the
+        // members as the per-sample path does (the steps skipped on them here change nothing twice).
+        const double floor = rangeFloor;
+        const double none = 0.0; // Punch and Groove, added as the full step adds them
+        for (; first < n - 1; ++first)
+        {
+            const double inLeft = left[first], inRight = right[first]; // the same sample when mono
+            double gainLeft = c.gainLeft[first];
+            if (!(gainLeft >= floor))
+                gainLeft = floor;
+            double gainRight = gainLeft;
+            if (!linked)
+            {
+                gainRight = c.gainRight[first];
+                if (!(gainRight >= floor))
+                    gainRight = floor;
+            }
+
+            double outLeft = inLeft * gainLeft + none + none;
+            double outRight = inRight * gainRight + none + none;
+            if constexpr (std::is_same_v<Pair, Tube_Detector>)
+            {
+                outLeft = Tube_Detector::saturate (outLeft);
+                outRight = Tube_Detector::saturate (outRight);
+            }
+            if (scListen)
+            {
+                outLeft = c.sidechainLeft[first];
+                outRight = c.sidechainRight[first];
+            }
+            left[first] = outLeft;
+            right[first] = outRight;
+        }
+    }
+
+    for (int i = first; i < n; ++i)
     {
         workLeft = left[i];
         workRight = right[i];

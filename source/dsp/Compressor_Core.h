@@ -116,6 +116,9 @@ public:
 
     // Engine set-up written by the processor right after construction.
     double feedbackOutputWeight = 0.5, feedbackInputWeight = 0.5;
+    // Where the feed allows it (feed-forward, no glue readings) the main detectors run a chunk of
+    // samples at a time; false steps every sample, which gives the same results.
+    bool chunkedDetectors = true;
 
     //==============================================================================
     // Parameter values and derived values (read by tests and the processor; written by setParameters).

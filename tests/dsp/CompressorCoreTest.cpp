@@ -830,9 +830,8 @@ TEST (CompressorCore, BadInputBlockDoesNotStick)
     }
 }
 
-// In feed-forward the main detectors of Modern, OPTO, Luxe VCA and TUBE run chunk by chunk unless the glue pair is
-// read as well (Glue MIX above 0 with metering on), where the engine steps sample by sample. The
-// main output must not depend on which way it went: the two runs below differ only in metering.
+// In feed-forward the main detectors of Modern, OPTO, Luxe VCA and TUBE run chunk by chunk unless
+// the glue pair is read as well; the output must be what stepping every sample gives.
 TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
 {
     struct Case
@@ -844,9 +843,15 @@ TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
         int32_t scFilter;
         float peakRms, punch, groove;
         bool msMode;
+        float glueMix = 0.0f;
+        bool metering = false, scListen = false;
     };
     const Case cases[]{
         {"Modern linked", 0, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"Modern linked, metering", 0, 2, true, 19, 0.0f, 0.0f, 0.0f, false, 0.0f, true},
+        {"Modern linked, Glue MIX", 0, 2, true, 19, 0.0f, 0.0f, 0.0f, false, 30.0f},
+        {"Modern linked, Glue MIX, metering", 0, 2, true, 19, 0.0f, 0.0f, 0.0f, false, 30.0f, true},
+        {"Modern unlinked, SC Listen", 0, 2, false, 19, 0.0f, 0.0f, 0.0f, false, 0.0f, false, true},
         {"Modern unlinked, SC filter, RMS", 0, 2, false, 120, 30.0f, 0.0f, 0.0f, false},
         {"Modern mono, Punch", 0, 1, true, 19, 0.0f, 40.0f, 0.0f, false},
         {"Modern M/S, Groove", 0, 2, true, 60, 0.0f, 0.0f, 50.0f, true},
@@ -859,6 +864,7 @@ TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
         {"TUBE linked", 5, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
         {"TUBE unlinked, RMS, Groove", 5, 2, false, 19, 15.0f, 0.0f, 40.0f, false},
         {"TUBE mono, SC filter", 5, 1, true, 150, 0.0f, 0.0f, 0.0f, false},
+        {"TUBE unlinked, SC Listen, metering", 5, 2, false, 19, 0.0f, 0.0f, 0.0f, false, 0.0f, true, true},
     };
 
     // Noise bursts over a quiet bed, with one NaN and a silent stretch; blocks of odd lengths so
@@ -890,7 +896,8 @@ TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
         s.punch = c.punch;
         s.groove = c.groove;
         s.msMode = c.msMode;
-        s.glueMix = 40.0f;
+        s.glueMix = c.glueMix;
+        s.scListen = c.scListen;
 
         Buffer chunked (c.channels, n), stepped (c.channels, n);
         for (int ch = 0; ch < c.channels; ++ch)
@@ -898,8 +905,24 @@ TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
             chunked.copyFrom (ch, 0, in, ch, 0, n);
             stepped.copyFrom (ch, 0, in, ch, 0, n);
         }
-        run (*makeEngine (s, c.channels, fs, 3, false), chunked, nullptr, 203);
-        run (*makeEngine (s, c.channels, fs, 3, true), stepped, nullptr, 203);
+        const auto chunking = makeEngine (s, c.channels, fs, 3, c.metering);
+        const auto stepping = makeEngine (s, c.channels, fs, 3, c.metering);
+        stepping->chunkedDetectors = false;
+        run (*chunking, chunked, nullptr, 203);
+        run (*stepping, stepped, nullptr, 203);
+
+        // The state a following block (or a switch to feed-back) starts from, and the meters.
+        for (const auto member : {&Compressor_Core::outputLeft,
+                                  &Compressor_Core::outputRight,
+                                  &Compressor_Core::listenLeft,
+                                  &Compressor_Core::listenRight,
+                                  &Compressor_Core::glueOutputLeft,
+                                  &Compressor_Core::mainGainRight,
+                                  &Compressor_Core::glueGainRight,
+                                  &Compressor_Core::publishLeft,
+                                  &Compressor_Core::publishRight})
+            EXPECT_EQ ((*chunking).*member, (*stepping).*member) << c.name;
+        EXPECT_EQ (chunking->publishedGainLeft.load(), stepping->publishedGainLeft.load()) << c.name;
 
         for (int ch = 0; ch < c.channels; ++ch)
             for (int i = 0; i < n; ++i)

@@ -465,27 +465,46 @@ namespace
 template <typename Pair>
 constexpr bool hasBlockDetector = std::is_same_v<Pair, Modern_Detector> || std::is_same_v<Pair, Opto_Mode_Detector> ||
                                   std::is_same_v<Pair, VCA_Detector> || std::is_same_v<Pair, Tube_Detector>;
+
+// A chunk of mono detector steps: the channel's block form, or one call per sample.
+template <typename Pair, typename Channel>
+void detectMonoChunk (Channel& channel, const double* x, double* gains, int n)
+{
+    if constexpr (hasBlockDetector<Pair>)
+        channel.processMonoBlock (x, gains, n);
+    else
+        for (int i = 0; i < n; ++i)
+            gains[i] = channel.processMono (x[i]);
+}
+
+// A chunk of linked detector steps.
+template <typename Pair, typename Channel>
+void detectLinkedChunk (Channel& channel, const double* l, const double* r, double* gains, int n)
+{
+    if constexpr (hasBlockDetector<Pair>)
+        channel.processLinkedBlock (l, r, gains, n);
+    else
+        for (int i = 0; i < n; ++i)
+            gains[i] = channel.processLinked (l[i], r[i]);
+}
 } // namespace
 
 template <typename Pair>
 void Compressor_Core::processSamples (
     double* left, double* right, const double* scLeft, const double* scRight, int n, Pair* mainPair, Pair* gluePair)
 {
-    if constexpr (hasBlockDetector<Pair>)
+    // Feed-forward without glue readings: the detector feed does not depend on the output, so the
+    // main detectors can run a chunk of samples at once between the steps before and after them.
+    if (chunkedDetectors && mainPair != nullptr && topology == 0 && !(glueMix > 0.0 && stepMetering))
     {
-        // Feed-forward without glue readings: the detector feed does not depend on the output, so the
-        // main detectors can run a chunk of samples at once between the steps before and after them.
-        if (chunkedDetectors && mainPair != nullptr && topology == 0 && !(glueMix > 0.0 && stepMetering))
-        {
-            for (int start = 0; start < n; start += blockChunk)
-                processChunk (left + start,
-                              right + start,
-                              scLeft + start,
-                              scRight + start,
-                              std::min (blockChunk, n - start),
-                              mainPair);
-            return;
-        }
+        for (int start = 0; start < n; start += blockChunk)
+            processChunk (left + start,
+                          right + start,
+                          scLeft + start,
+                          scRight + start,
+                          std::min (blockChunk, n - start),
+                          mainPair);
+        return;
     }
 
     for (int i = 0; i < n; ++i)
@@ -496,7 +515,8 @@ template <typename Pair>
 void Compressor_Core::processChunk (
     double* left, double* right, const double* scLeft, const double* scRight, int n, Pair* mainPair)
 {
-    static_assert (blockChunk <= Pair::Channel_Type::blockLength);
+    if constexpr (hasBlockDetector<Pair>)
+        static_assert (blockChunk <= Pair::Channel_Type::blockLength);
     auto& c = chunk;
     if (!(scFilterHz >= 20.0) && !(glueMix > 0.0))
     {
@@ -523,13 +543,13 @@ void Compressor_Core::processChunk (
         }
 
     if (!stepStereo)
-        mainPair->left->processMonoBlock (c.feedLeft, c.gainLeft, n);
+        detectMonoChunk<Pair> (*mainPair->left, c.feedLeft, c.gainLeft, n);
     else if (stereoLink)
-        mainPair->left->processLinkedBlock (c.feedLeft, c.feedRight, c.gainLeft, n);
+        detectLinkedChunk<Pair> (*mainPair->left, c.feedLeft, c.feedRight, c.gainLeft, n);
     else
     {
-        mainPair->left->processMonoBlock (c.feedLeft, c.gainLeft, n);
-        mainPair->right->processMonoBlock (c.feedRight, c.gainRight, n);
+        detectMonoChunk<Pair> (*mainPair->left, c.feedLeft, c.gainLeft, n);
+        detectMonoChunk<Pair> (*mainPair->right, c.feedRight, c.gainRight, n);
     }
 
     // The glue gains as the per-sample step sets them (no glue readings on this path).

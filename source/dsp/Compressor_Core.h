@@ -211,8 +211,8 @@ private:
     template <typename Pair>
     void applyGains (double& left, double& right);
 
-    // Feed-forward chunk: captures every sample, runs the main detectors' block form over the chunk,
-    // then applies the gains sample by sample.
+    // Feed-forward chunk: captures every sample, runs the main detectors over the chunk (their block form
+    // where they have one), then applies the gains sample by sample.
     template <typename Pair>
     void processChunk (double* left, double* right, const double* scLeft, const double* scRight, int n, Pair* mainPair);
 

@@ -830,8 +830,8 @@ TEST (CompressorCore, BadInputBlockDoesNotStick)
     }
 }
 
-// In feed-forward the main detectors of Modern, OPTO, Luxe VCA and TUBE run chunk by chunk unless
-// the glue pair is read as well; the output must be what stepping every sample gives.
+// In feed-forward the main detectors run chunk by chunk unless the glue pair is read as well; the
+// output must be what stepping every sample gives.
 TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
 {
     struct Case
@@ -861,6 +861,10 @@ TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
         {"Luxe VCA linked, RMS", 2, 2, true, 19, 20.0f, 0.0f, 0.0f, false},
         {"Luxe VCA unlinked, SC filter, Punch", 2, 2, false, 90, 0.0f, 50.0f, 0.0f, false},
         {"Luxe VCA mono", 2, 1, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"60s FET linked", 1, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"60s FET unlinked, SC filter, RMS", 1, 2, false, 80, 20.0f, 0.0f, 0.0f, false},
+        {"Studio Master linked, Punch", 3, 2, true, 19, 0.0f, 30.0f, 0.0f, false},
+        {"Studio Master mono, RMS", 3, 1, true, 19, 25.0f, 0.0f, 0.0f, false},
         {"TUBE linked", 5, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
         {"TUBE unlinked, RMS, Groove", 5, 2, false, 19, 15.0f, 0.0f, 40.0f, false},
         {"TUBE mono, SC filter", 5, 1, true, 150, 0.0f, 0.0f, 0.0f, false},

@@ -459,20 +459,205 @@ void Compressor_Core::analyseCrest (const double* x, int n)
 }
 
 //==============================================================================
+namespace
+{
+// Detector models with a block form (processMonoBlock / processLinkedBlock).
+template <typename Pair>
+constexpr bool hasBlockDetector = std::is_same_v<Pair, Modern_Detector> || std::is_same_v<Pair, Opto_Mode_Detector> ||
+                                  std::is_same_v<Pair, VCA_Detector> || std::is_same_v<Pair, Tube_Detector>;
+
+// A chunk of mono detector steps: the channel's block form, or one call per sample.
+template <typename Pair, typename Channel>
+void detectMonoChunk (Channel& channel, const double* x, double* gains, int n)
+{
+    if constexpr (hasBlockDetector<Pair>)
+        channel.processMonoBlock (x, gains, n);
+    else
+        for (int i = 0; i < n; ++i)
+            gains[i] = channel.processMono (x[i]);
+}
+
+// A chunk of linked detector steps.
+template <typename Pair, typename Channel>
+void detectLinkedChunk (Channel& channel, const double* l, const double* r, double* gains, int n)
+{
+    if constexpr (hasBlockDetector<Pair>)
+        channel.processLinkedBlock (l, r, gains, n);
+    else
+        for (int i = 0; i < n; ++i)
+            gains[i] = channel.processLinked (l[i], r[i]);
+}
+} // namespace
+
 template <typename Pair>
 void Compressor_Core::processSamples (
     double* left, double* right, const double* scLeft, const double* scRight, int n, Pair* mainPair, Pair* gluePair)
 {
+    // Feed-forward without glue readings: the detector feed does not depend on the output, so the
+    // main detectors can run a chunk of samples at once between the steps before and after them.
+    if (chunkedDetectors && mainPair != nullptr && topology == 0 && !(glueMix > 0.0 && stepMetering))
+    {
+        for (int start = 0; start < n; start += blockChunk)
+            processChunk (left + start,
+                          right + start,
+                          scLeft + start,
+                          scRight + start,
+                          std::min (blockChunk, n - start),
+                          mainPair);
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
         processSample (left[i], right[i], scLeft[i], scRight[i], mainPair, gluePair);
+}
+
+template <typename Pair>
+void Compressor_Core::processChunk (
+    double* left, double* right, const double* scLeft, const double* scRight, int n, Pair* mainPair)
+{
+    if constexpr (hasBlockDetector<Pair>)
+        static_assert (blockChunk <= Pair::Channel_Type::blockLength);
+    auto& c = chunk;
+    if (!(scFilterHz >= 20.0) && !(glueMix > 0.0))
+    {
+        // No filter in the detector path: the feed, the listen signal and the glue's work value are
+        // all the finite sidechain sample. The last sample's capture then sets the members (it
+        // advances no filter state here).
+        for (int i = 0; i < n; ++i)
+        {
+            c.feedLeft[i] = c.sidechainLeft[i] = c.glueWorkLeft[i] = finiteOrZero (scLeft[i]);
+            c.feedRight[i] = c.sidechainRight[i] = c.glueWorkRight[i] = finiteOrZero (scRight[i]);
+        }
+        captureSample (left[n - 1], right[n - 1], scLeft[n - 1], scRight[n - 1]);
+    }
+    else
+        for (int i = 0; i < n; ++i)
+        {
+            captureSample (left[i], right[i], scLeft[i], scRight[i]);
+            c.feedLeft[i] = mainFeedLeft;
+            c.feedRight[i] = mainFeedRight;
+            c.sidechainLeft[i] = sidechainLeft;
+            c.sidechainRight[i] = sidechainRight;
+            c.glueWorkLeft[i] = glueWorkLeft;
+            c.glueWorkRight[i] = glueWorkRight;
+        }
+
+    if (!stepStereo)
+        detectMonoChunk<Pair> (*mainPair->left, c.feedLeft, c.gainLeft, n);
+    else if (stereoLink)
+        detectLinkedChunk<Pair> (*mainPair->left, c.feedLeft, c.feedRight, c.gainLeft, n);
+    else
+    {
+        detectMonoChunk<Pair> (*mainPair->left, c.feedLeft, c.gainLeft, n);
+        detectMonoChunk<Pair> (*mainPair->right, c.feedRight, c.gainRight, n);
+    }
+
+    // The glue gains as the per-sample step sets them (no glue readings on this path).
+    const bool linked = !stepStereo || stereoLink;
+    const bool glueFollowsMain = !(glueMix > 0.0);
+    int first = 0;
+    if (!stepMetering && !(punchAmount > 0.0) && !(grooveAmount > 0.0))
+    {
+        // Nothing but the main gains reaches the output: the per-sample step's arithmetic without its
+        // working values, up to the last sample, which takes the full step below and so leaves the
+        // members as the per-sample path does (the steps skipped on them here change nothing twice).
+        const double floor = rangeFloor;
+        const double none = 0.0; // Punch and Groove, added as the full step adds them
+        for (; first < n - 1; ++first)
+        {
+            const double inLeft = left[first], inRight = right[first]; // the same sample when mono
+            double gainLeft = c.gainLeft[first];
+            if (!(gainLeft >= floor))
+                gainLeft = floor;
+            double gainRight = gainLeft;
+            if (!linked)
+            {
+                gainRight = c.gainRight[first];
+                if (!(gainRight >= floor))
+                    gainRight = floor;
+            }
+
+            double outLeft = inLeft * gainLeft + none + none;
+            double outRight = inRight * gainRight + none + none;
+            if constexpr (std::is_same_v<Pair, Tube_Detector>)
+            {
+                outLeft = Tube_Detector::saturate (outLeft);
+                outRight = Tube_Detector::saturate (outRight);
+            }
+            if (scListen)
+            {
+                outLeft = c.sidechainLeft[first];
+                outRight = c.sidechainRight[first];
+            }
+            left[first] = outLeft;
+            right[first] = outRight;
+        }
+    }
+
+    for (int i = first; i < n; ++i)
+    {
+        workLeft = left[i];
+        workRight = right[i];
+        transientLeft = finiteOrZero (workLeft);
+        transientRight = finiteOrZero (workRight);
+        sidechainLeft = c.sidechainLeft[i];
+        sidechainRight = c.sidechainRight[i];
+        glueWorkLeft = c.glueWorkLeft[i];
+        glueWorkRight = c.glueWorkRight[i];
+
+        mainGainLeft = c.gainLeft[i];
+        if (!linked)
+            mainGainRight = c.gainRight[i];
+        glueGainLeft = glueFollowsMain ? mainGainLeft : 1.0;
+        if (!linked)
+            glueGainRight = glueFollowsMain ? mainGainRight : 1.0;
+
+        applyGains<Pair> (left[i], right[i]);
+    }
 }
 
 template <typename Pair>
 void Compressor_Core::processSample (
     double& left, double& right, const double& scLeft, const double& scRight, Pair* mainPair, Pair* gluePair)
 {
+    captureSample (left, right, scLeft, scRight);
+
     const bool metering = stepMetering;
     const bool stereo = stepStereo;
+
+    // 5. Detectors of the current mode.
+    const bool linked = !stereo || stereoLink;
+    if (mainPair != nullptr)
+    {
+        detect (*mainPair, stereo, stereoLink, mainFeedLeft, mainFeedRight, mainGainLeft, mainGainRight);
+
+        if (!(glueMix > 0.0))
+        {
+            glueGainLeft = mainGainLeft;
+            if (!linked)
+                glueGainRight = mainGainRight;
+        }
+        else if (metering)
+        {
+            detect (*gluePair, stereo, stereoLink, glueFeedLeft, glueFeedRight, glueGainLeft, glueGainRight);
+        }
+        else
+        {
+            glueGainLeft = 1.0;
+            if (!linked)
+                glueGainRight = 1.0;
+        }
+    }
+
+    applyGains<Pair> (left, right);
+}
+
+void Compressor_Core::captureSample (const double& left,
+                                     const double& right,
+                                     const double& scLeft,
+                                     const double& scRight)
+{
+    const bool metering = stepMetering;
 
     // 1. Capture. The audio keeps the raw sample; everything the detectors see is made finite. The detector
     // side reads the sidechain samples: the external key, or else the block routine's copy of the input,
@@ -533,30 +718,14 @@ void Compressor_Core::processSample (
                 finiteOrZero (feedbackOutputWeight * glueOutputRight + feedbackInputWeight * glueSidechainRight);
         }
     }
+}
 
-    // 5. Detectors of the current mode.
+template <typename Pair>
+void Compressor_Core::applyGains (double& left, double& right)
+{
+    const bool metering = stepMetering;
+    const bool stereo = stepStereo;
     const bool linked = !stereo || stereoLink;
-    if (mainPair != nullptr)
-    {
-        detect (*mainPair, stereo, stereoLink, mainFeedLeft, mainFeedRight, mainGainLeft, mainGainRight);
-
-        if (!(glueMix > 0.0))
-        {
-            glueGainLeft = mainGainLeft;
-            if (!linked)
-                glueGainRight = mainGainRight;
-        }
-        else if (metering)
-        {
-            detect (*gluePair, stereo, stereoLink, glueFeedLeft, glueFeedRight, glueGainLeft, glueGainRight);
-        }
-        else
-        {
-            glueGainLeft = 1.0;
-            if (!linked)
-                glueGainRight = 1.0;
-        }
-    }
 
     // 6. Range floor (NaN-safe: anything not at or above the floor becomes the floor).
     const double floor = rangeFloor;

@@ -116,6 +116,9 @@ public:
 
     // Engine set-up written by the processor right after construction.
     double feedbackOutputWeight = 0.5, feedbackInputWeight = 0.5;
+    // Where the feed allows it (feed-forward, no glue readings) the main detectors run a chunk of
+    // samples at a time; false steps every sample, which gives the same results.
+    bool chunkedDetectors = true;
 
     //==============================================================================
     // Parameter values and derived values (read by tests and the processor; written by setParameters).
@@ -201,6 +204,27 @@ private:
     template <typename Pair>
     void processSample (
         double& left, double& right, const double& scLeft, const double& scRight, Pair* mainPair, Pair* gluePair);
+
+    // The per-sample step in three parts: capture, filters and detector feed (into mainFeedLeft/Right
+    // and the glue feeds); the detectors; range floor, gains, Punch, Groove and the output.
+    void captureSample (const double& left, const double& right, const double& scLeft, const double& scRight);
+    template <typename Pair>
+    void applyGains (double& left, double& right);
+
+    // Feed-forward chunk: captures every sample, runs the main detectors over the chunk (their block form
+    // where they have one), then applies the gains sample by sample.
+    template <typename Pair>
+    void processChunk (double* left, double* right, const double* scLeft, const double* scRight, int n, Pair* mainPair);
+
+    static constexpr int blockChunk = 64;
+    struct Chunk
+    {
+        double feedLeft[blockChunk], feedRight[blockChunk];
+        double sidechainLeft[blockChunk], sidechainRight[blockChunk];
+        double glueWorkLeft[blockChunk], glueWorkRight[blockChunk];
+        double gainLeft[blockChunk], gainRight[blockChunk];
+    };
+    Chunk chunk{};
 
     // Set at block start for the per-sample step.
     bool stepStereo = true, stepMetering = false;

@@ -16,6 +16,8 @@ public:
     {
     }
 
+    using Channel_Type = Channel;
+
     std::unique_ptr<Channel> left, right;
 
 protected:

@@ -3,6 +3,7 @@
 #include "Decibel_Math.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
@@ -33,6 +34,52 @@ double Modern_Channel::processLinked (const double& l, const double& r)
     const double x = sumBeforeRectify ? std::abs ((a + b) * 0.5) : (std::abs (a) + std::abs (b)) * 0.5;
     linkedLevel = x;
     return gainForMagnitude (x);
+}
+
+void Modern_Channel::processMonoBlock (const double* x, double* gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+        blockLevels[i] = std::abs (finiteOrZero (x[i]));
+    gainsForMagnitudes (gains, n);
+}
+
+void Modern_Channel::processLinkedBlock (const double* l, const double* r, double* gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = finiteOrZero (l[i]);
+        const double b = finiteOrZero (r[i]);
+        blockLevels[i] = sumBeforeRectify ? std::abs ((a + b) * 0.5) : (std::abs (a) + std::abs (b)) * 0.5;
+    }
+    if (n > 0)
+        linkedLevel = blockLevels[n - 1];
+    gainsForMagnitudes (gains, n);
+}
+
+void Modern_Channel::gainsForMagnitudes (double* gains, int n)
+{
+    // Levels in dB; -infinity marks a magnitude below the knee's lower edge, whose static
+    // reduction is 0 (staticReduction gives 0 for it) without a logarithm.
+    const double edgeDb = thresholdDb - kneeHalfWidthDb;
+    const double edge = edgeDb > -100.0 ? kneeEdge.below (edgeDb) : 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double x = blockLevels[i];
+        blockLevels[i] = x < edge ? -std::numeric_limits<double>::infinity() : levelDb (x);
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        staticReduction (blockLevels[i]);
+        updateEnvelope (staticReductionDb);
+        blockLevels[i] = -appliedReduction();
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double gainDb = blockLevels[i];
+        gains[i] = gainDb > -100.0 ? Decibel_Math::toGain (gainDb) : 0.0;
+    }
 }
 
 double Modern_Channel::linkedLevelDb() const { return levelDb (linkedLevel); }

@@ -24,6 +24,13 @@ public:
     // One linear gain for a stereo pair of detector samples.
     double processLinked (const double& l, const double& r);
 
+    // The same steps for up to blockLength samples at once: gains[i] is what processMono (x[i]), or
+    // processLinked (l[i], r[i]), would return. The level conversions run in loops of their own,
+    // apart from the recursion, so consecutive samples' conversions overlap.
+    static constexpr int blockLength = 64;
+    void processMonoBlock (const double* x, double* gains, int n);
+    void processLinkedBlock (const double* l, const double* r, double* gains, int n);
+
     void setRelease (double timeMs);
     void setKnee (double knee);
 
@@ -63,6 +70,10 @@ private:
     double staticReduction (double level);
     void updateEnvelope (double reductionDb);
     double appliedReduction();
+    void gainsForMagnitudes (double* gains, int n);
+
+    // Block scratch: magnitudes, then their levels in dB, then the gains in dB.
+    double blockLevels[blockLength]{};
 };
 
 // Detector pair of the "Modern" model.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 
 Opto_Mode_Channel::Opto_Mode_Channel() = default;
 
@@ -16,6 +17,22 @@ void Opto_Mode_Channel::prepare (double newSampleRate)
     rms = {};
 }
 
+double Opto_Mode_Channel::targetFor (double level) const
+{
+    const double overshoot = level - threshold;
+    double out = level;
+    if (2.0 * overshoot >= kneeWidth)
+        out = threshold + overshoot * inverseRatio;
+    else if (kneeWidth >= 2.0 * std::abs (overshoot))
+    {
+        const double intoKnee = overshoot + kneeWidth / 2.0;
+        out = level + (inverseRatio - 1.0) * intoKnee * intoKnee * kneeScale;
+    }
+
+    const double target = level - out;
+    return std::isnan (target) ? 0.0 : target;
+}
+
 double Opto_Mode_Channel::detectorStep (double a, double b)
 {
     const double mean = std::abs ((a + b) / 2.0);
@@ -23,23 +40,7 @@ double Opto_Mode_Channel::detectorStep (double a, double b)
     // Below the knee's lower edge the target is 0 dB whatever the level in dB.
     double target = 0.0;
     if (!(mean >= 0.000001 && kneeWidth >= 0.0 && mean < kneeEdge.below (threshold - kneeWidth / 2.0)))
-    {
-        const double level = mean < 0.000001 ? -120.0 : Decibel_Math::toDecibels (mean);
-
-        const double overshoot = level - threshold;
-        double out = level;
-        if (2.0 * overshoot >= kneeWidth)
-            out = threshold + overshoot * inverseRatio;
-        else if (kneeWidth >= 2.0 * std::abs (overshoot))
-        {
-            const double intoKnee = overshoot + kneeWidth / 2.0;
-            out = level + (inverseRatio - 1.0) * intoKnee * intoKnee * kneeScale;
-        }
-
-        target = level - out;
-        if (std::isnan (target))
-            target = 0.0;
-    }
+        target = targetFor (mean < 0.000001 ? -120.0 : Decibel_Math::toDecibels (mean));
 
     if (target >= reduction)
         reduction = (1.0 - attackPole) * target + attackPole * reduction;
@@ -49,6 +50,59 @@ double Opto_Mode_Channel::detectorStep (double a, double b)
     if (useGainTable)
         return Gain_Table::lookup (-reduction);
     return Decibel_Math::toGain (-reduction);
+}
+
+void Opto_Mode_Channel::processMonoBlock (const double* x, double* gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = rms.process (guardDetectorInput (x[i]));
+        blockLevels[i] = std::abs ((a + a) / 2.0);
+    }
+    gainsForMeans (gains, n);
+}
+
+void Opto_Mode_Channel::processLinkedBlock (const double* l, const double* r, double* gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = rms.process (guardDetectorInput (l[i]));
+        const double b = rms.process (guardDetectorInput (r[i]));
+        blockLevels[i] = std::abs ((a + b) / 2.0);
+    }
+    gainsForMeans (gains, n);
+}
+
+void Opto_Mode_Channel::gainsForMeans (double* gains, int n)
+{
+    // Levels in dB; -infinity marks a mean below the knee's lower edge, whose target is 0
+    // (targetFor gives 0 for it) without a logarithm.
+    const double edge = kneeWidth >= 0.0 ? kneeEdge.below (threshold - kneeWidth / 2.0) : 0.0;
+    for (int i = 0; i < n; ++i)
+    {
+        const double mean = blockLevels[i];
+        if (mean >= 0.000001 && mean < edge)
+            blockLevels[i] = -std::numeric_limits<double>::infinity();
+        else
+            blockLevels[i] = mean < 0.000001 ? -120.0 : Decibel_Math::toDecibels (mean);
+    }
+
+    for (int i = 0; i < n; ++i)
+    {
+        const double target = targetFor (blockLevels[i]);
+        if (target >= reduction)
+            reduction = (1.0 - attackPole) * target + attackPole * reduction;
+        else
+            reduction = (1.0 - releasePole) * target + releasePole * reduction;
+        blockLevels[i] = -reduction;
+    }
+
+    if (useGainTable)
+        for (int i = 0; i < n; ++i)
+            gains[i] = Gain_Table::lookup (blockLevels[i]);
+    else
+        for (int i = 0; i < n; ++i)
+            gains[i] = Decibel_Math::toGain (blockLevels[i]);
 }
 
 double Opto_Mode_Channel::processMono (const double& x)

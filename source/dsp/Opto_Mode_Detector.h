@@ -26,6 +26,13 @@ public:
     // Curve and smoothing for the two stage outputs a and b; returns the linear gain.
     double detectorStep (double a, double b);
 
+    // The same steps for up to blockLength samples at once: gains[i] is what processMono (x[i]), or
+    // processLinked (l[i], r[i]), would return. The level conversions run in loops of their own,
+    // apart from the recursions, so consecutive samples' conversions overlap.
+    static constexpr int blockLength = 64;
+    void processMonoBlock (const double* x, double* gains, int n);
+    void processLinkedBlock (const double* l, const double* r, double* gains, int n);
+
     double threshold = 0.0;
     double ratio = 1.0;
     double sampleRate = 48000.0;
@@ -40,6 +47,14 @@ public:
     Rms_Stage rms;
     bool useGainTable = false;
     Decibel_Math::Level_Edge kneeEdge;
+
+private:
+    // Gain reduction in dB the curve asks for at a level in dB (0 for a level of -infinity).
+    double targetFor (double level) const;
+    void gainsForMeans (double* gains, int n);
+
+    // Block scratch: the stage means, then their levels in dB, then the negated reductions.
+    double blockLevels[blockLength]{};
 };
 
 // Detector pair of the "OPTO" model.

@@ -44,20 +44,25 @@ double Tube_Channel::gainChangeDb (double levelDb) const
     return y < 0.0 ? y : 0.0;
 }
 
-double Tube_Channel::gainFromMagnitude (double a)
+double Tube_Channel::follow (double a)
 {
     if (a > envelope)
         envelope = a + (envelope - a) * attackCoef;
     else
         envelope = a + (envelope - a) * releaseCoef;
+    return std::abs (envelope) + 1e-20;
+}
 
+double Tube_Channel::gainForMagnitude (double magnitude)
+{
     // Below both the knee's lower edge and the threshold the gain change is 0 dB whatever the level
     // in dB (the slope is never negative for a ratio of 1 or more).
-    const double magnitude = std::abs (envelope) + 1e-20;
     if (slope >= 0.0 && magnitude < kneeEdge.below (std::min (kneeBottom, threshold)))
         return 1.0;
     return Decibel_Math::toGain (gainChangeDb (Decibel_Math::toDecibels (magnitude)));
 }
+
+double Tube_Channel::gainFromMagnitude (double a) { return gainForMagnitude (follow (a)); }
 
 double Tube_Channel::processMono (const double& x) { return gainFromMagnitude (rectify (guardDetectorInput (x))); }
 
@@ -66,6 +71,30 @@ double Tube_Channel::processLinked (const double& l, const double& r)
     const double right = rectify (guardDetectorInput (r));
     const double left = rectify (guardDetectorInput (l));
     return gainFromMagnitude (right > left ? right : left);
+}
+
+void Tube_Channel::processMonoBlock (const double* x, double* gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+        blockMagnitudes[i] = follow (rectify (guardDetectorInput (x[i])));
+    gainsForMagnitudes (gains, n);
+}
+
+void Tube_Channel::processLinkedBlock (const double* l, const double* r, double* gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const double right = rectify (guardDetectorInput (r[i]));
+        const double left = rectify (guardDetectorInput (l[i]));
+        blockMagnitudes[i] = follow (right > left ? right : left);
+    }
+    gainsForMagnitudes (gains, n);
+}
+
+void Tube_Channel::gainsForMagnitudes (double* gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+        gains[i] = gainForMagnitude (blockMagnitudes[i]);
 }
 
 void Tube_Detector::prepare (double sampleRate) { prepareChannels (sampleRate); }

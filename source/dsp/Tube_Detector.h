@@ -32,6 +32,13 @@ public:
     // Gain change in dB (<= 0) for a level in dB.
     double gainChangeDb (double levelDb) const;
 
+    // The same steps for up to blockLength samples at once: gains[i] is what processMono (x[i]), or
+    // processLinked (l[i], r[i]), would return. The follower runs first over the block, then the
+    // level conversions and the curve, which no longer wait on one another.
+    static constexpr int blockLength = 64;
+    void processMonoBlock (const double* x, double* gains, int n);
+    void processLinkedBlock (const double* l, const double* r, double* gains, int n);
+
     double attackCoef = 0.0001;
     double releaseCoef = 0.0001;
     double sampleRate = 44100.0;
@@ -47,6 +54,16 @@ public:
     double attackTime = 0.0;  // ms
     double releaseTime = 0.0; // ms
     Decibel_Math::Level_Edge kneeEdge;
+
+private:
+    // One follower step; returns the magnitude the curve reads.
+    double follow (double a);
+    // The curve's linear gain for a magnitude from follow().
+    double gainForMagnitude (double magnitude);
+    void gainsForMagnitudes (double* gains, int n);
+
+    // Block scratch: the follower's magnitudes.
+    double blockMagnitudes[blockLength]{};
 };
 
 // Detector pair of the "TUBE" model.

@@ -41,17 +41,20 @@ void VCA_Channel::setRelease (const double& timeMs)
     releaseCoef = rcCoefficient (timeMs, sampleRate);
 }
 
-double VCA_Channel::computeGain (const double& level)
+double VCA_Channel::logLevel (double level)
 {
-    // The engine calls this directly for Punch, so the level is guarded here too (NaN reads as 1e-6).
+    // The engine calls computeGain directly for Punch, so the level is guarded here too (NaN reads as 1e-6).
     double m = guardDetectorInput (level);
     if (!(m > 1.0e-6))
         m = 1.0e-6;
+    return std::log (m);
+}
 
-    const double overshoot = std::log (m) - thresholdLn;
+double VCA_Channel::advance (double lnLevel)
+{
+    const double overshoot = lnLevel - thresholdLn;
     const double kneeWidth = kneeWidthLn;
     const double halfWidth = kneeWidth * 0.5;
-
     double y = 0.0;
     if (overshoot >= halfWidth)
         y = overshoot;
@@ -63,9 +66,10 @@ double VCA_Channel::computeGain (const double& level)
     envelope = (reduction - envelope) * coef + envelope;
     if (!(envelope >= 0.0))
         envelope = 0.0;
-
-    return std::exp (-envelope);
+    return envelope;
 }
+
+double VCA_Channel::computeGain (const double& level) { return std::exp (-advance (logLevel (level))); }
 
 double VCA_Channel::processMono (const double& x)
 {
@@ -77,6 +81,34 @@ double VCA_Channel::processLinked (const double& l, const double& r)
     const double a = std::abs (rms.process (guardDetectorInput (l)));
     const double b = std::abs (rms.process (guardDetectorInput (r)));
     return computeGain (a > b ? a : b);
+}
+
+void VCA_Channel::processMonoBlock (const double* x, double* gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+        blockLevels[i] = std::abs (rms.process (guardDetectorInput (x[i])));
+    gainsForLevels (gains, n);
+}
+
+void VCA_Channel::processLinkedBlock (const double* l, const double* r, double* gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+    {
+        const double a = std::abs (rms.process (guardDetectorInput (l[i])));
+        const double b = std::abs (rms.process (guardDetectorInput (r[i])));
+        blockLevels[i] = a > b ? a : b;
+    }
+    gainsForLevels (gains, n);
+}
+
+void VCA_Channel::gainsForLevels (double* gains, int n)
+{
+    for (int i = 0; i < n; ++i)
+        blockLevels[i] = logLevel (blockLevels[i]);
+    for (int i = 0; i < n; ++i)
+        blockLevels[i] = -advance (blockLevels[i]);
+    for (int i = 0; i < n; ++i)
+        gains[i] = std::exp (blockLevels[i]);
 }
 
 void VCA_Detector::prepare (double newSampleRate)

@@ -29,6 +29,13 @@ public:
     // Gain for a detector level m >= 0 (advances the envelope). Levels below 1e-6 count as 1e-6.
     double computeGain (const double& level);
 
+    // The same steps for up to blockLength samples at once: gains[i] is what processMono (x[i]), or
+    // processLinked (l[i], r[i]), would return. The logarithms, the recursion and the exponentials
+    // run in loops of their own, so consecutive samples' conversions overlap.
+    static constexpr int blockLength = 64;
+    void processMonoBlock (const double* x, double* gains, int n);
+    void processLinkedBlock (const double* l, const double* r, double* gains, int n);
+
     double sampleRate = 44100.0;
     double thresholdLn = 1.0;
     double slope = 1.0;
@@ -41,6 +48,15 @@ public:
     double releaseCoef = 1.0;
     double envelope = 0.0; // smoothed reduction in nepers
     Rms_Stage rms;
+
+private:
+    // Logarithm of a level as computeGain takes it, and one envelope step from it (the envelope in nepers).
+    static double logLevel (double level);
+    double advance (double lnLevel);
+    void gainsForLevels (double* gains, int n);
+
+    // Block scratch: levels, then their logarithms, then the negated envelopes.
+    double blockLevels[blockLength]{};
 };
 
 // Detector pair of the "Luxe VCA" model; a third pair is the engine's Punch detector.

@@ -829,3 +829,112 @@ TEST (CompressorCore, BadInputBlockDoesNotStick)
         }
     }
 }
+
+// In feed-forward the main detectors run chunk by chunk unless the glue pair is read as well; the
+// output must be what stepping every sample gives.
+TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t compMode;
+        int channels;
+        bool stereoLink;
+        int32_t scFilter;
+        float peakRms, punch, groove;
+        bool msMode;
+        float glueMix = 0.0f;
+        bool metering = false, scListen = false;
+    };
+    const Case cases[]{
+        {"Modern linked", 0, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"Modern linked, metering", 0, 2, true, 19, 0.0f, 0.0f, 0.0f, false, 0.0f, true},
+        {"Modern linked, Glue MIX", 0, 2, true, 19, 0.0f, 0.0f, 0.0f, false, 30.0f},
+        {"Modern linked, Glue MIX, metering", 0, 2, true, 19, 0.0f, 0.0f, 0.0f, false, 30.0f, true},
+        {"Modern unlinked, SC Listen", 0, 2, false, 19, 0.0f, 0.0f, 0.0f, false, 0.0f, false, true},
+        {"Modern unlinked, SC filter, RMS", 0, 2, false, 120, 30.0f, 0.0f, 0.0f, false},
+        {"Modern mono, Punch", 0, 1, true, 19, 0.0f, 40.0f, 0.0f, false},
+        {"Modern M/S, Groove", 0, 2, true, 60, 0.0f, 0.0f, 50.0f, true},
+        {"OPTO linked", 4, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"OPTO unlinked, SC filter", 4, 2, false, 200, 10.0f, 30.0f, 30.0f, false},
+        {"OPTO mono", 4, 1, true, 19, 50.0f, 0.0f, 0.0f, false},
+        {"Luxe VCA linked, RMS", 2, 2, true, 19, 20.0f, 0.0f, 0.0f, false},
+        {"Luxe VCA unlinked, SC filter, Punch", 2, 2, false, 90, 0.0f, 50.0f, 0.0f, false},
+        {"Luxe VCA mono", 2, 1, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"60s FET linked", 1, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"60s FET unlinked, SC filter, RMS", 1, 2, false, 80, 20.0f, 0.0f, 0.0f, false},
+        {"Studio Master linked, Punch", 3, 2, true, 19, 0.0f, 30.0f, 0.0f, false},
+        {"Studio Master mono, RMS", 3, 1, true, 19, 25.0f, 0.0f, 0.0f, false},
+        {"TUBE linked", 5, 2, true, 19, 0.0f, 0.0f, 0.0f, false},
+        {"TUBE unlinked, RMS, Groove", 5, 2, false, 19, 15.0f, 0.0f, 40.0f, false},
+        {"TUBE mono, SC filter", 5, 1, true, 150, 0.0f, 0.0f, 0.0f, false},
+        {"TUBE unlinked, SC Listen, metering", 5, 2, false, 19, 0.0f, 0.0f, 0.0f, false, 0.0f, true, true},
+    };
+
+    // Noise bursts over a quiet bed, with one NaN and a silent stretch; blocks of odd lengths so
+    // chunks end inside blocks and blocks inside chunks.
+    juce::Random random (7);
+    const int n = 24000;
+    const auto in = signal (2,
+                            n,
+                            [&] (int, int i)
+                            {
+                                if (i == 5001)
+                                    return std::numeric_limits<double>::quiet_NaN();
+                                if (i >= 9000 && i < 9700)
+                                    return 0.0;
+                                const double level = 0.01 + 0.6 * std::exp (-(double) (i % 4000) / 600.0);
+                                return level * (random.nextDouble() * 2.0 - 1.0);
+                            });
+
+    for (const auto& c : cases)
+    {
+        Settings s;
+        s.threshold = -30.0f;
+        s.attack = 1.0f;
+        s.release = 80.0f;
+        s.compMode = c.compMode;
+        s.stereoLink = c.stereoLink;
+        s.scFilter = c.scFilter;
+        s.peakRms = c.peakRms;
+        s.punch = c.punch;
+        s.groove = c.groove;
+        s.msMode = c.msMode;
+        s.glueMix = c.glueMix;
+        s.scListen = c.scListen;
+
+        Buffer chunked (c.channels, n), stepped (c.channels, n);
+        for (int ch = 0; ch < c.channels; ++ch)
+        {
+            chunked.copyFrom (ch, 0, in, ch, 0, n);
+            stepped.copyFrom (ch, 0, in, ch, 0, n);
+        }
+        const auto chunking = makeEngine (s, c.channels, fs, 3, c.metering);
+        const auto stepping = makeEngine (s, c.channels, fs, 3, c.metering);
+        stepping->chunkedDetectors = false;
+        run (*chunking, chunked, nullptr, 203);
+        run (*stepping, stepped, nullptr, 203);
+
+        // The state a following block (or a switch to feed-back) starts from, and the meters.
+        for (const auto member : {&Compressor_Core::outputLeft,
+                                  &Compressor_Core::outputRight,
+                                  &Compressor_Core::listenLeft,
+                                  &Compressor_Core::listenRight,
+                                  &Compressor_Core::glueOutputLeft,
+                                  &Compressor_Core::mainGainRight,
+                                  &Compressor_Core::glueGainRight,
+                                  &Compressor_Core::publishLeft,
+                                  &Compressor_Core::publishRight})
+            EXPECT_EQ ((*chunking).*member, (*stepping).*member) << c.name;
+        EXPECT_EQ (chunking->publishedGainLeft.load(), stepping->publishedGainLeft.load()) << c.name;
+
+        for (int ch = 0; ch < c.channels; ++ch)
+            for (int i = 0; i < n; ++i)
+            {
+                // The NaN sample passes through the audio path in both.
+                const double a = chunked.getSample (ch, i), b = stepped.getSample (ch, i);
+                ASSERT_TRUE (a == b || (std::isnan (a) && std::isnan (b)))
+                    << c.name << ", channel " << ch << ", sample " << i << ": " << a << " against " << b;
+            }
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -200,4 +201,50 @@ TEST (ModernDetector, NonFiniteSamplesCountAsSilence)
         clean.pair.left->processLinked (0.0, 0.0);
     }
     EXPECT_EQ (bad.feed (0.5, 2000), clean.feed (0.5, 2000));
+}
+
+// The block form gives what the per-sample calls give, sample for sample: mono and linked (both
+// level forms), with and without RMS smoothing and the soft floor.
+TEST (ModernDetector, BlockFormMatchesTheSampleCalls)
+{
+    struct Case
+    {
+        bool linked, sumFirst;
+        double peakRms, blend;
+    };
+    for (const auto c : {Case{false, false, 0.0, 1.0},
+                         Case{true, true, 0.0, 1.0},
+                         Case{true, false, 20.0, 0.0},
+                         Case{false, false, 20.0, 0.5}})
+    {
+        Detector stepped, blocked;
+        for (auto* d : {&stepped, &blocked})
+        {
+            d->set (-24.0, 6.0, 0.5, 60.0, 10.0, c.peakRms);
+            d->pair.configureDetection (c.blend, 40.0);
+            d->pair.setSumBeforeRectify (c.sumFirst);
+        }
+
+        std::vector<double> l (1000), r (1000), gains (1000);
+        for (size_t i = 0; i < l.size(); ++i)
+        {
+            const double level = i < 100 ? 0.0 : (i < 600 ? 0.9 : 0.02);
+            l[i] = level * std::sin (0.05 * (double) i);
+            r[i] = level * std::cos (0.031 * (double) i);
+        }
+        l[300] = std::numeric_limits<double>::infinity();
+        for (size_t start = 0; start < l.size(); start += 40)
+        {
+            if (c.linked)
+                blocked.pair.left->processLinkedBlock (&l[start], &r[start], &gains[start], 40);
+            else
+                blocked.pair.left->processMonoBlock (&l[start], &gains[start], 40);
+        }
+        for (size_t i = 0; i < l.size(); ++i)
+        {
+            const double g =
+                c.linked ? stepped.pair.left->processLinked (l[i], r[i]) : stepped.pair.left->processMono (l[i]);
+            ASSERT_EQ (gains[i], g) << "linked " << c.linked << ", RMS " << c.peakRms << ", sample " << i;
+        }
+    }
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace detector_test;
 
@@ -151,4 +152,40 @@ TEST (Opto_Mode_Detector, GainTableOnTheGluePathAndPrepareClearsTheState)
     EXPECT_EQ (glue.left->rms.meanSquare, 0.0);
     EXPECT_EQ (glue.left->rms.windowMs, 0.0); // the RMS stage waits for the parameters
     EXPECT_EQ (glue.left->processMono (0.0), 1.0);
+}
+
+// The block form gives what the per-sample calls give, sample for sample, with the gain table on
+// and off, mono and linked, across silence, the knee and a loud burst.
+TEST (Opto_Mode_Detector, BlockFormMatchesTheSampleCalls)
+{
+    for (const bool table : {false, true})
+        for (const bool linked : {false, true})
+        {
+            Opto_Mode_Detector stepped, blocked;
+            for (auto* d : {&stepped, &blocked})
+            {
+                setUp (*d, {-24, 6, 2, 60, 40, 5});
+                d->setUseGainTable (table);
+            }
+
+            std::vector<double> l (1000), r (1000), gains (1000);
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                const double level = i < 100 ? 0.0 : (i < 600 ? 0.9 : 0.02);
+                l[i] = level * std::sin (0.05 * (double) i);
+                r[i] = level * std::cos (0.031 * (double) i);
+            }
+            for (size_t start = 0; start < l.size(); start += 50)
+            {
+                if (linked)
+                    blocked.left->processLinkedBlock (&l[start], &r[start], &gains[start], 50);
+                else
+                    blocked.left->processMonoBlock (&l[start], &gains[start], 50);
+            }
+            for (size_t i = 0; i < l.size(); ++i)
+            {
+                const double g = linked ? stepped.left->processLinked (l[i], r[i]) : stepped.left->processMono (l[i]);
+                ASSERT_EQ (gains[i], g) << "table " << table << ", linked " << linked << ", sample " << i;
+            }
+        }
 }

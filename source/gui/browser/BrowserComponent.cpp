@@ -19,7 +19,6 @@ constexpr juce::uint32 hintBackground = 0xFF0B1214;
 
 BrowserComponent::BrowserComponent (KQ_Plugin_Template& p)
     : processor (p)
-    , stateTree (p.apvts.state)
     , undoManager (&p.undoManager)
 {
     setName ("BrowserComponent");
@@ -112,13 +111,15 @@ BrowserComponent::BrowserComponent (KQ_Plugin_Template& p)
         b->loadOnSelect = false;
 
     {
+        // A host may restore a state on another thread meanwhile.
         const juce::ScopedLock lock (processor.stateLock);
+        stateTree = processor.apvts.state;
         readBrowserState();
         stateTree.addListener (this);
     }
 
     showSlotImage();
-    saveSection->setVisible (false);
+    saveSection->fadingIn = false;
     deleteSection->showRequested = false;
     menuSection->showRequested = false;
 

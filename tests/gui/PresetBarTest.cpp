@@ -172,6 +172,8 @@ TEST_F (PresetBarTest, LayoutSpotValues)
         }
         EXPECT_EQ (b.menuSection->yOffset, c.mode == 1 ? 82 : 0) << what;
     }
+    EXPECT_EQ (BrowserComponent::lockSwitchBounds ({}, 1.0f, true), juce::Rectangle<int> (548, 257, 1, 1))
+        << "without its picture";
 }
 
 TEST_F (PresetBarTest, ResizeHintAfterTheFirstPaint)

@@ -193,14 +193,10 @@ void BrowserComponent::updateLayout()
     auto box = [s] (float x, float y, float w, float h)
     { return juce::Rectangle<int> ((int) (x * s), (int) (y * s), (int) (w * s), (int) (h * s)); };
 
-    const auto& switchImage = imageBank[lockSwitchHidden];
-    const double ds = (double) s;
-    const int w0 = (int) (switchImage.getWidth() * 0.5 * ds + 1.0);
-    const int h0 = (int) (switchImage.getHeight() * 0.5 * ds + 1.0);
-    lockPanelSwitch->setBounds ((int) (548.0f * s), (int) ((normal ? 257.0f : 219.0f) * s), w0, h0);
+    lockPanelSwitch->setBounds (lockSwitchBounds (imageBank[lockSwitchHidden], s, normal));
     lockPanel->setBounds (box (590.0f, normal ? 77.0f : 52.0f, 150.0f, 350.0f));
     reinstallButton->setBounds (box (598.0f, normal ? 395.0f : 348.0f, 140.0f, 20.0f));
-    nameLabel->setBounds ((int) (343.0f * s + 0.3f), (int) (10.0 * ds), (int) (205.0f * s), (int) (20.0f * s));
+    nameLabel->setBounds ((int) (343.0f * s + 0.3f), (int) (10.0 * (double) s), (int) (205.0f * s), (int) (20.0f * s));
     browseButton->setBounds (box (348.0f, 1.0f, 197.0f, 34.0f));
     for (juce::Component* c :
          std::initializer_list<juce::Component*>{saveSection.get(), deleteSection.get(), menuSection.get()})
@@ -228,6 +224,15 @@ void BrowserComponent::updateLayout()
         if (menuSection->isVisible())
             menuSection->layoutControls();
     }
+}
+
+juce::Rectangle<int> BrowserComponent::lockSwitchBounds (const juce::Image& picture, float s, bool normal)
+{
+    // Half the picture's size plus one pixel; a missing picture counts as 0 x 0.
+    const double ds = (double) s;
+    const int w = (int) (picture.getWidth() * 0.5 * ds + 1.0);
+    const int h = (int) (picture.getHeight() * 0.5 * ds + 1.0);
+    return {(int) (548.0f * s), (int) ((normal ? 257.0f : 219.0f) * s), w, h};
 }
 
 void BrowserComponent::setSizeMode (int mode, int panelValue)

@@ -95,6 +95,9 @@ public:
     void openDeleteSection (PatchBrowser& userList);
     void updateLockPanelSwitch();
 
+    // Where the lock-panel switch goes for its picture (A13) at scale s.
+    static juce::Rectangle<int> lockSwitchBounds (const juce::Image& picture, float s, bool normal);
+
     // The text of the resize hint: "Mode Change" or "Resize : <percent>%".
     juce::String hintText() const;
 

@@ -2,10 +2,15 @@
 // pictures decoded from an empty image cache), one full paint of the opened editor, one tick of
 // the meter panel (its timer and the painting of the three meters it repaints) and one tick of
 // the graph (three history samples and the painting of the history with the curve over it), each
-// at scale 1 and 2. Headless: paints go into images.
+// at scale 1 and 2, and two clicks on the preset bar: the browse click that opens the factory
+// list (initialising the four lists, checking the factory presets and rebuilding the 70 rows)
+// and one preset step (a new undo transaction and one preset file read and applied). Headless:
+// paints go into images.
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
 #include "gui/art/Image_Bank.h"
+#include "gui/browser/BrowserComponent.h"
+#include "gui/browser/FactoryPresets.h"
 #include "gui/editor/UpdateChecker.h"
 #include "gui/graph/GR_Graph_Master.h"
 #include "gui/graph/GainReduction_Curve.h"
@@ -13,6 +18,7 @@
 #include "gui/meters/Digi_LevelMeter.h"
 #include "gui/meters/Gain_Reduction_Meter.h"
 #include "gui/meters/Meter_Master.h"
+#include "gui/panel/KnobMaster.h"
 #include "platform/Platform.h"
 
 #include <benchmark/benchmark.h>
@@ -157,8 +163,55 @@ void graphTick (benchmark::State& state)
         benchmark::DoNotOptimize (image.getPixelData());
     }
 }
+std::unique_ptr<BrowserComponent> makePresetBar (KQ_Plugin_Template& processor)
+{
+    processor.currentUiScale = 1.0f;
+    installFactoryPresets();
+    auto bar = std::make_unique<BrowserComponent> (processor);
+    bar->setBounds (0, 0, 870, 590);
+    bar->setSizeMode (1, 0);
+    bar->updateLayout();
+    bar->runPaintSteps();
+    return bar;
+}
+
+void browseOpensFactoryList (benchmark::State& state)
+{
+    PreparedProcessor prepared (1.0f);
+    auto bar = makePresetBar (prepared.processor);
+    auto& list = *bar->factoryBrowserA;
+
+    for (auto _ : state)
+    {
+        bar->buttonClicked (bar->browseButton.get());
+        state.PauseTiming();
+        if (!list.isVisible() || list.getModel().getNumRows() != 70)
+            state.SkipWithError ("the factory list did not open with 70 rows");
+        bar->animator.cancelAllAnimations (true);
+        list.setVisible (false);
+        bar->runPaintSteps();
+        state.ResumeTiming();
+    }
+}
+
+void presetStep (benchmark::State& state)
+{
+    PreparedProcessor prepared (1.0f);
+    auto bar = makePresetBar (prepared.processor);
+    auto& next = *bar->getMainPanel().nextArea;
+
+    for (auto _ : state)
+    {
+        bar->buttonClicked (&next);
+        state.PauseTiming();
+        bar->runPaintSteps();
+        state.ResumeTiming();
+    }
+}
 } // namespace
 
+BENCHMARK (browseOpensFactoryList)->Unit (benchmark::kMillisecond);
+BENCHMARK (presetStep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (firstOpening)->Unit (benchmark::kMillisecond)->Iterations (5);
 BENCHMARK (fullPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (meterTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -80,6 +80,10 @@ public:
     juce::UndoManager undoManager;
     juce::AudioProcessorValueTreeState apvts;
     juce::XmlElement abSnapshot{"AB"};
+    // Held by getStateInformation, setStateInformation and every step of the preset bar that
+    // reads or writes the tree's state or the undo manager, so that a host saving or restoring
+    // from another thread never meets a half-written tree. The audio thread never takes it.
+    juce::CriticalSection stateLock;
 
     std::atomic<bool> parametersDirty{true};
     bool diagnosticsEnabled = false;

@@ -330,6 +330,7 @@ void KQ_Plugin_Template::getStateInformation (juce::MemoryBlock& destData)
 {
     // copyState() flushes the parameter values into the tree first, so a save right after
     // automation (or with no message loop running) never carries stale values.
+    const juce::ScopedLock lock (stateLock);
     if (auto xml = apvts.copyState().createXml())
         copyXmlToBinary (*xml, destData);
 }
@@ -338,6 +339,7 @@ void KQ_Plugin_Template::setStateInformation (const void* data, int sizeInBytes)
 {
     using namespace ProductConstants::Ids;
 
+    const juce::ScopedLock lock (stateLock);
     bool restored = false;
     if (auto xml = readChunkXml (data, sizeInBytes))
     {

@@ -1,7 +1,10 @@
 // Audio, automation, editor and state threads working on one processor at once, while the
-// message thread opens, paints and closes the real editor. Run under ThreadSanitizer and
-// AddressSanitizer by the sanitizer builds; afterwards the reported latency must still equal the
-// delay the audio actually gets.
+// message thread opens, paints and closes the real editor and, between openings, switches the
+// A/B slots, steps through the presets, copies, undoes and redoes on its preset bar. Run under
+// ThreadSanitizer and AddressSanitizer by the sanitizer builds; afterwards the reported latency
+// must still equal the delay the audio actually gets.
+#include "gui/browser/FactoryPresets.h"
+#include "support/EditorTestAccess.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessorHarness.h"
 
@@ -31,6 +34,7 @@ std::vector<juce::Timer*> panelTimers (juce::Component& parent)
 TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
 {
     GuiTest::TemporaryFolders folders; // the editors read no settings of the user
+    installFactoryPresets();
     ProcessorHarness h;
     h.prepare();
     auto& p = h.processor;
@@ -135,6 +139,32 @@ TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
             for (auto* timer : panelTimers (*opened))
                 timer->timerCallback();
         (void) GuiTest::snapshot (*opened);
+
+        // The preset bar's steps that write the tree and the undo manager, each followed by the
+        // paint steps, while the state thread saves and restores.
+        if (auto* editorWindow = dynamic_cast<KQ_Plugin_Template_Editor*> (opened.get()))
+        {
+            auto& bar = EditorTestAccess::browser (*editorWindow);
+            auto& panel = bar.getMainPanel();
+            for (int round = 0; round < 4; ++round)
+            {
+                for (auto* area : {panel.slotBArea.get(),
+                                   panel.nextArea.get(),
+                                   panel.slotAArea.get(),
+                                   panel.previousArea.get(),
+                                   panel.copyArea.get(),
+                                   panel.undoArea.get(),
+                                   panel.undoArea.get(),
+                                   panel.redoArea.get()})
+                {
+                    bar.buttonClicked (area);
+                    if (area->onClick != nullptr)
+                        area->onClick();
+                    bar.runPaintSteps();
+                }
+            }
+            (void) GuiTest::snapshot (*opened);
+        }
         p.editorBeingDeleted (opened.get()); // as the plug-in wrapper does before deleting it
         opened.reset();
         ++editorsOpened;

@@ -2,11 +2,13 @@
 //
 //   LumeniteScreenshots <output folder>
 //
-// writes editor-normal.png and editor-compact.png. The platform folders point at an empty
+// writes editor-normal.png, editor-compact.png and editor-preset-list.png (the factory preset
+// list open over the normal layout). The platform folders point at an empty
 // temporary folder, so the user's settings never change the pictures; the processor gets a
 // fixed test signal, so the meters and the graph show the same levels on every run.
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
+#include "gui/browser/BrowserComponent.h"
 #include "gui/editor/UpdateChecker.h"
 #include "platform/Platform.h"
 
@@ -67,7 +69,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
     return out.openedOk() && png.writeImageToStream (image, out);
 }
 
-bool shoot (bool compact, const juce::File& file)
+bool shoot (bool compact, const juce::File& file, bool presetListOpen = false)
 {
     KQ_Plugin_Template processor;
     juce::AudioProcessor::BusesLayout layout;
@@ -108,6 +110,19 @@ bool shoot (bool compact, const juce::File& file)
             timer->timerCallback();
     }
 
+    if (presetListOpen)
+    {
+        // A click on the preset name opens the factory list (installing the factory presets);
+        // the fade-in is finished at once.
+        for (auto* child : editor->getChildren())
+            if (auto* bar = dynamic_cast<BrowserComponent*> (child))
+            {
+                bar->buttonClicked (bar->browseButton.get());
+                bar->animator.cancelAllAnimations (true);
+                bar->runPaintSteps();
+            }
+    }
+
     // Deliver the read-outs' value notifications, then paint.
     for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
     {
@@ -140,7 +155,8 @@ int main (int argc, char** argv)
     updateStartPending = false;
 
     const bool ok = shoot (false, output.getChildFile ("editor-normal.png")) &&
-                    shoot (true, output.getChildFile ("editor-compact.png"));
+                    shoot (true, output.getChildFile ("editor-compact.png")) &&
+                    shoot (false, output.getChildFile ("editor-preset-list.png"), true);
 
     Platform::setOverrides ({});
     temporary.deleteRecursively();
@@ -149,6 +165,7 @@ int main (int argc, char** argv)
         std::cerr << "LumeniteScreenshots: could not write the pictures into " << output.getFullPathName() << "\n";
         return 1;
     }
-    std::cout << "Wrote editor-normal.png and editor-compact.png into " << output.getFullPathName() << "\n";
+    std::cout << "Wrote editor-normal.png, editor-compact.png and editor-preset-list.png into "
+              << output.getFullPathName() << "\n";
     return 0;
 }

@@ -100,6 +100,9 @@ PatchBrowser::PatchBrowser (KQ_Plugin_Template& p, bool userBrowser)
 {
     setName (userBrowser ? "UserBrowser" : "FactoryBrowser");
     list.setModel (&model);
+    // Selections load from the start: the preset bar steps through a list before it was ever
+    // opened.
+    model.listener = this;
     for (auto& area : hoverAreas)
     {
         area.setColour (juce::Label::textColourId, juce::Colours::transparentBlack);

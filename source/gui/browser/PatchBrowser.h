@@ -121,8 +121,10 @@ public:
     bool lockPanelShown = false;
     bool backgroundBuffered = false;
 
-private:
+    // The bottom bar's picture: with the Delete button lit while a user preset is selected.
     void showBottomBar (bool userPresetSelected);
+
+private:
     void updateSearchIcon();
 
     Image_Bank bank;

@@ -197,6 +197,8 @@ void KQ_Plugin_Template_Editor::layoutChildren()
     grGraph->setBounds (scaled (Layout::graph, s));
 
     const int mode = compact ? compactMode : normalMode;
+    browser->setSizeMode (mode, compact ? Layout::compactRowOffset : 0);
+    browser->updateLayout();
     panel->setMeterScaleImage (mode);
     panel->setBackgroundForMode (mode);
     meters->setBounds (scaled (compact ? Layout::meterPanelCompact : Layout::meterPanelNormal, s));

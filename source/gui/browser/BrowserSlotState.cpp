@@ -1,0 +1,489 @@
+// The slot state of the preset bar: the 13 browser state properties, the A/B switch, the copy
+// between slots and the undo and redo actions.
+#include "BrowserComponent.h"
+
+#include "core/PluginProcessor.h"
+#include "core/ProductConstants.h"
+#include "gui/panel/KnobMaster.h"
+
+namespace
+{
+const juce::String transactionName ("AAA");
+} // namespace
+
+int& BrowserComponent::selectionOf (int index)
+{
+    switch (index)
+    {
+        case 0:
+            return selectedFactoryA;
+        case 1:
+            return selectedUserA;
+        case 2:
+            return selectedFactoryB;
+        default:
+            return selectedUserB;
+    }
+}
+
+juce::String& BrowserComponent::nameOf (int index)
+{
+    switch (index)
+    {
+        case 0:
+            return nameFactoryA;
+        case 1:
+            return nameUserA;
+        case 2:
+            return nameFactoryB;
+        default:
+            return nameUserB;
+    }
+}
+
+void BrowserComponent::flushParameters() { (void) processor.apvts.copyState(); }
+
+void BrowserComponent::setPatchEdited (const juce::String& slot, bool value)
+{
+    if (slot == "A")
+    {
+        if (patchEditedA == value)
+            return;
+        patchEditedA = value;
+    }
+    else if (slot == "B")
+    {
+        if (patchEditedB == value)
+            return;
+        patchEditedB = value;
+    }
+    labelDirty = true;
+}
+
+void BrowserComponent::readBrowserState()
+{
+    using namespace ProductConstants::Ids;
+    activeSlot = (int) stateTree[changeAB];
+    userPatchA = (bool) stateTree[factoryOrUserA];
+    userPatchB = (bool) stateTree[factoryOrUserB];
+    selectedFactoryA = (int) stateTree[patchSelectFactoryA];
+    selectedUserA = (int) stateTree[patchSelectUserA];
+    selectedFactoryB = (int) stateTree[patchSelectFactoryB];
+    selectedUserB = (int) stateTree[patchSelectUserB];
+    nameFactoryA = stateTree[patchNameFactoryA].toString();
+    nameUserA = stateTree[patchNameUserA].toString();
+    nameFactoryB = stateTree[patchNameFactoryB].toString();
+    nameUserB = stateTree[patchNameUserB].toString();
+    patchEditedA = (bool) stateTree[patchEditA];
+    patchEditedB = (bool) stateTree[patchEditB];
+
+    // Selected without loading: the values came with the state.
+    const auto lists = browsers();
+    for (int i = 0; i < 4; ++i)
+        lists[(size_t) i]->selectRowWithoutLoading (selectionOf (i));
+    labelDirty = true;
+}
+
+void BrowserComponent::valueTreePropertyChanged (juce::ValueTree& tree, const juce::Identifier& property)
+{
+    using namespace ProductConstants::Ids;
+
+    // Only the root's own properties; the parameters' values live in child trees, and those may
+    // change on a host thread.
+    if (tree != stateTree)
+        return;
+
+    const auto value = tree[property];
+    const auto lists = browsers();
+    const juce::Identifier* selections[] = {
+        &patchSelectFactoryA, &patchSelectUserA, &patchSelectFactoryB, &patchSelectUserB};
+    const juce::Identifier* names[] = {&patchNameFactoryA, &patchNameUserA, &patchNameFactoryB, &patchNameUserB};
+
+    for (int i = 0; i < 4; ++i)
+    {
+        if (property == *selections[i])
+        {
+            // Never a load: an undo or redo brings the values back itself.
+            lists[(size_t) i]->selectRowWithoutLoading ((int) value);
+            return;
+        }
+        if (property == *names[i])
+        {
+            nameOf (i) = value.toString();
+            labelDirty = true;
+            return;
+        }
+    }
+
+    if (property == factoryOrUserA)
+        userPatchA = (bool) value;
+    else if (property == factoryOrUserB)
+        userPatchB = (bool) value;
+    else if (property == changeAB)
+        activeSlot = (int) value;
+    else if (property == patchEditA)
+        patchEditedA = (bool) value;
+    else if (property == patchEditB)
+        patchEditedB = (bool) value;
+    else
+        return;
+    labelDirty = true;
+}
+
+void BrowserComponent::syncBrowserState()
+{
+    using namespace ProductConstants::Ids;
+    const auto lists = browsers();
+
+    // 1. Names of files loaded from disk.
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& b = *lists[(size_t) i];
+        if (!b.loadedFlag)
+            continue;
+        lists[(size_t) otherOf (i)]->loadedFlag = false;
+        nameOf (i) = b.getPatchName();
+        b.savedRow = -1;
+        lists[(size_t) otherOf (i)]->savedRow = -1;
+    }
+
+    // 2. List clicks end the edited mark (and the display of a restored name).
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& model = lists[(size_t) i]->getModel();
+        if (!model.rowClicked)
+            continue;
+        if (i == 1)
+            processor.restoredUserPatchA = false, processor.restoredUserPatchB = false;
+        else if (i == 3)
+            processor.restoredUserPatchB = false;
+        setPatchEdited (slotOf (i) == 0 ? "A" : "B", false);
+        model.rowClicked = false;
+    }
+
+    // 3. Selections.
+    for (int i = 0; i < 4; ++i)
+    {
+        const auto row = lists[(size_t) i]->getList().getSelectedRow (0);
+        if (row != selectionOf (i))
+        {
+            selectionOf (i) = row;
+            labelDirty = true;
+        }
+    }
+
+    // 4. The kind follows the list that shows.
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const int factory = slot * 2, user = slot * 2 + 1;
+        if (!userTabOf (slot) && selectionOf (factory) != -1)
+        {
+            userPatchOf (slot) = false;
+            lists[(size_t) user]->loadedFlag = false;
+        }
+        if (userTabOf (slot) && selectionOf (user) != -1)
+        {
+            userPatchOf (slot) = true;
+            lists[(size_t) factory]->loadedFlag = false;
+        }
+    }
+
+    // 5. A preset loaded from a file has no row.
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& b = *lists[(size_t) i];
+        if (!b.loadedFlag)
+            continue;
+        selectionOf (i) = -1;
+        b.loadedFlag = false;
+        labelDirty = true;
+    }
+
+    // 6. Open-state controls.
+    if (anyBrowserVisible())
+    {
+        processor.browserChangingValues = true;
+        for (auto* b : lists)
+            b->loadOnSelect = true;
+        addOpenStateControls();
+
+        if (saveSection->savedFlag)
+        {
+            processor.restoredUserPatchA = false;
+            processor.restoredUserPatchB = false;
+            factoryBrowser (activeSlot).setVisible (false);
+            auto& u = userBrowser (activeSlot);
+            u.setAlpha (1.0f);
+            u.setVisible (true);
+            u.rebuildAllLists();
+        }
+
+        if (processor.lockPanelShown)
+        {
+            if (lockPanel->getParentComponent() != this)
+                addAndMakeVisible (*lockPanel);
+            lockPanel->setVisible (true);
+            lockPanel->showButtons();
+            if (reinstallButton->getParentComponent() != this)
+                addAndMakeVisible (*reinstallButton);
+            reinstallButton->setVisible (true);
+        }
+        else
+        {
+            lockPanel->hideButtons();
+            removeChildComponent (lockPanel.get());
+            removeChildComponent (reinstallButton.get());
+        }
+    }
+
+    // 7. Visible lists: search field, one selection per slot, the Delete key.
+    for (int i = 0; i < 4; ++i)
+    {
+        auto& x = *lists[(size_t) i];
+        if (!x.isVisible())
+            continue;
+        auto& y = *lists[(size_t) otherOf (i)];
+
+        if (selectionOf (i) == -1)
+        {
+            x.getSearchField().setVisible (true);
+            x.getSearchButton().setVisible (false);
+        }
+
+        if (x.getList().getNumSelectedRows() > 0)
+        {
+            if (y.getList().getNumSelectedRows() > 0)
+                y.getList().deselectAllRows();
+            nameOf (otherOf (i)) = {};
+            y.savedRow = -1;
+        }
+
+        if (x.isUserBrowser)
+        {
+            auto& model = x.getModel();
+            if (model.deleteKeyFlag && !deleteSection->isVisible())
+                openDeleteSection (x);
+            model.deleteKeyFlag = false;
+        }
+    }
+
+    // 8. The members into the tree, through the undo manager: equal values record nothing.
+    stateTree.setProperty (changeAB, activeSlot, undoManager);
+    stateTree.setProperty (factoryOrUserA, userPatchA, undoManager);
+    stateTree.setProperty (factoryOrUserB, userPatchB, undoManager);
+    stateTree.setProperty (patchSelectFactoryA, selectedFactoryA, undoManager);
+    stateTree.setProperty (patchSelectUserA, selectedUserA, undoManager);
+    stateTree.setProperty (patchSelectFactoryB, selectedFactoryB, undoManager);
+    stateTree.setProperty (patchSelectUserB, selectedUserB, undoManager);
+    stateTree.setProperty (patchNameFactoryA, nameFactoryA, undoManager);
+    stateTree.setProperty (patchNameUserA, nameUserA, undoManager);
+    stateTree.setProperty (patchNameFactoryB, nameFactoryB, undoManager);
+    stateTree.setProperty (patchNameUserB, nameUserB, undoManager);
+    stateTree.setProperty (patchEditA, patchEditedA, undoManager);
+    stateTree.setProperty (patchEditB, patchEditedB, undoManager);
+
+    // 9.
+    applySavedSlot();
+
+    // 10. A double click closes the lists; its first click already loaded the preset.
+    bool doubleClicked = false;
+    for (auto* b : lists)
+        doubleClicked = doubleClicked || b->getModel().rowDoubleClicked;
+    if (doubleClicked)
+    {
+        for (auto* b : lists)
+        {
+            b->getModel().rowDoubleClicked = false;
+            b->setVisible (false);
+        }
+    }
+
+    // 11. A control changed by the user marks the active slot as edited.
+    if (processor.controlEdited)
+    {
+        setPatchEdited (activeSlot == 0 ? "A" : "B", true);
+        if (nameLabel->getText() != lastLabelText)
+        {
+            lastLabelText = nameLabel->getText();
+            nameLabel->repaint();
+        }
+        knobMaster->undoRedoImage->repaint();
+        processor.controlEdited = false;
+    }
+}
+
+void BrowserComponent::applySavedSlot()
+{
+    if (!saveSection->savedFlag)
+        return;
+
+    processor.restoredUserPatchA = false;
+    processor.restoredUserPatchB = false;
+
+    const int slot = activeSlot;
+    const int factory = slot * 2, user = slot * 2 + 1;
+    auto& u = userBrowser (slot);
+    auto& f = factoryBrowser (slot);
+
+    userPatchOf (slot) = true;
+    selectionOf (factory) = -1;
+    setPatchEdited (slot == 0 ? "A" : "B", false);
+
+    if (selectionOf (user) == -1)
+    {
+        u.getSearchField().setVisible (true);
+        u.getSearchButton().setVisible (false);
+        if (u.getSearchField().isShowing())
+            u.getSearchField().grabKeyboardFocus();
+    }
+
+    if (u.getList().getNumSelectedRows() > 0)
+    {
+        f.getList().deselectAllRows();
+        nameOf (factory) = {};
+        f.savedRow = -1;
+    }
+
+    saveSection->savedFlag = false;
+}
+
+void BrowserComponent::presetSaved (const juce::String& path)
+{
+    auto& u = userBrowser (activeSlot);
+    u.getList().deselectAllRows();
+    u.folderType = 1;
+    u.rebuildAllLists();
+    u.selectRowWithoutLoading (u.getModel().paths.indexOf (path));
+    userPatchOf (activeSlot) = true;
+    labelDirty = true;
+}
+
+//==============================================================================
+void BrowserComponent::switchSlot (int slot)
+{
+    processor.browserChangingValues = true;
+    knobMaster->resetScListen();
+
+    const juce::ScopedLock lock (processor.stateLock);
+    // Edits made before the switch belong to the transaction before it.
+    flushParameters();
+    undoManager->beginNewTransaction (transactionName);
+
+    if (slot != activeSlot)
+    {
+        processor.swapAB();
+        activeSlot = slot;
+    }
+    showSlotImage();
+
+    labelDirty = true;
+    nameLabel->repaint();
+    knobMaster->undoRedoImage->repaint();
+}
+
+void BrowserComponent::copySlot()
+{
+    const juce::ScopedLock lock (processor.stateLock);
+
+    const int s = activeSlot, t = 1 - activeSlot;
+    const bool user = userPatchOf (s);
+    const int kind = user ? 1 : 0;
+    const int sk = s * 2 + kind, tk = t * 2 + kind;
+    const auto lists = browsers();
+    auto& sourceList = *lists[(size_t) sk];
+    auto& targetList = *lists[(size_t) tk];
+
+    if (!user)
+    {
+        nameOf (t * 2) = nameOf (s * 2);
+        nameUserA = {};
+        nameUserB = {};
+    }
+    else
+    {
+        nameOf (t * 2 + 1) = nameOf (s * 2 + 1);
+        nameFactoryA = {};
+        nameFactoryB = {};
+    }
+
+    selectionOf (tk) = selectionOf (sk);
+    lists[(size_t) (t * 2)]->getList().deselectAllRows();
+    lists[(size_t) (t * 2 + 1)]->getList().deselectAllRows();
+    for (int i = 0; i < 4; ++i)
+        if (i != sk)
+            lists[(size_t) i]->savedRow = -1;
+
+    const int row = sourceList.getList().getSelectedRow (0);
+    selectionOf (tk) = row;
+    targetList.loadOnSelect = false;
+    targetList.selectRowWithoutLoading (row);
+    targetList.savedRow = sourceList.savedRow;
+    if (row == -1)
+    {
+        targetList.getSearchField().setVisible (true);
+        targetList.getSearchButton().setVisible (false);
+    }
+    userPatchOf (t) = user;
+
+    processor.storeParameters (processor.abSnapshot);
+    labelDirty = true;
+}
+
+void BrowserComponent::undoAction()
+{
+    {
+        const juce::ScopedLock lock (processor.stateLock);
+        bool anyLoaded = false;
+        for (auto* b : browsers())
+            anyLoaded = anyLoaded || b->loadedFlag;
+        if (anyLoaded)
+            for (auto* b : browsers())
+                b->loadedFlag = false;
+
+        // An edit made just before belongs to the step it follows; written later, it would be a
+        // new action that ends the redo history.
+        flushParameters();
+        undoManager->undo();
+    }
+    refreshAfterUndoOrRedo();
+}
+
+void BrowserComponent::redoAction()
+{
+    processor.browserChangingValues = true;
+    {
+        const juce::ScopedLock lock (processor.stateLock);
+        flushParameters();
+        undoManager->redo();
+    }
+    refreshAfterUndoOrRedo();
+}
+
+void BrowserComponent::refreshAfterUndoOrRedo()
+{
+    showSlotImage();
+    knobMaster->resetScListen();
+    labelDirty = true;
+    nameLabel->repaint();
+    knobMaster->undoRedoImage->repaint();
+}
+
+void BrowserComponent::updateUndoRedoButtons()
+{
+    bool canUndo = false, canRedo = false;
+    {
+        const juce::ScopedLock lock (processor.stateLock);
+        canUndo = undoManager->canUndo();
+        canRedo = undoManager->canRedo();
+    }
+
+    auto& km = *knobMaster;
+    km.undoArea->setEnabled (canUndo);
+    km.redoArea->setEnabled (canRedo);
+
+    const int picture = canUndo && canRedo ? 3 : canUndo ? 1 : canRedo ? 2 : 0;
+    // The pressed looks stay while a button is held.
+    if (!km.undoArea->isMouseButtonDown() && !km.redoArea->isMouseButtonDown() &&
+        shownPicture (*km.undoRedoImage) != picture)
+        setIndicator (*km.undoRedoImage, picture);
+}

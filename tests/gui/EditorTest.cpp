@@ -14,9 +14,10 @@ class EditorTest : public ::testing::Test
 {
 protected:
     // An editor at a given scale and layout. No settings are read (the preference folder is
-    // missing), so the processor's fields decide.
+    // missing: an earlier editor's paint may have written it), so the processor's fields decide.
     std::unique_ptr<Editor> open (float scale = 1.0f, bool compact = false)
     {
+        userSettingsFile().getParentDirectory().deleteRecursively();
         auto& p = harness.processor;
         p.settingsLoaded = true;
         p.savedUiScale = scale;

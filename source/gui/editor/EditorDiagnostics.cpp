@@ -201,7 +201,10 @@ KQ_Plugin_Template_Editor::DiagnosticsInput KQ_Plugin_Template_Editor::gatherDia
         return bus != nullptr ? bus->getCurrentLayout() : juce::AudioChannelSet::disabled();
     };
     const auto mainIn = layoutOf (true, 0), sideChain = layoutOf (true, 1), mainOut = layoutOf (false, 0);
-    in.busDescription = mainIn.getDescription() + " - " + sideChain.getDescription() + " - " + mainOut.getDescription();
+    // JUCE 7 describes a disabled layout as "Discrete #0".
+    auto describe = [] (const juce::AudioChannelSet& set)
+    { return set.isDisabled() ? juce::String ("Disabled") : set.getDescription(); };
+    in.busDescription = describe (mainIn) + " - " + describe (sideChain) + " - " + describe (mainOut);
     in.mainInChannels = mainIn.size();
     in.sideChainChannels = sideChain.size();
     in.mainOutChannels = mainOut.size();

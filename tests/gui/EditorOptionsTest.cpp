@@ -210,6 +210,9 @@ TEST_F (EditorOptions, ResetRestoresThePresetSizeOncePerShowing)
     options().buttonClicked (options().resetButton->button.get());
     EXPECT_TRUE (options().resetRequested);
     paint();
+    // The preset bar starts its resize hint after every resize, and the hint hides the children,
+    // which begins a new showing. This test stays in one showing: the hint is left out.
+    p.hideChildren = false;
 
     const int presetWidth = (int) (preset.defaultScale * 870.0f);
     EXPECT_NEAR (e().getWidth(), presetWidth, 1);
@@ -235,6 +238,7 @@ TEST_F (EditorOptions, ResetRestoresThePresetSizeOncePerShowing)
 
     // A second reset in the same showing keeps the window's size...
     e().setSize (1000, 678);
+    p.hideChildren = false;
     options().buttonClicked (options().resetButton->button.get());
     paint();
     EXPECT_EQ (e().getWidth(), 1000);

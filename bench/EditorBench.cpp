@@ -32,6 +32,8 @@ struct PreparedProcessor
 {
     explicit PreparedProcessor (float scale)
     {
+        // An earlier editor's paint wrote settings, which would give this one their scale.
+        userSettingsFile().getParentDirectory().deleteRecursively();
         processor.setRateAndBufferSizeDetails (48000.0, 512);
         processor.prepareToPlay (48000.0, 512);
         processor.settingsLoaded = true; // no settings file: the scale asked for

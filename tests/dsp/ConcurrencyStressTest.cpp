@@ -1,9 +1,12 @@
 // Audio, automation, editor and state threads working on one processor at once, while the
-// message thread opens, paints and closes the real editor and, between openings, switches the
-// A/B slots, steps through the presets, copies, undoes and redoes on its preset bar. Run under
-// ThreadSanitizer and AddressSanitizer by the sanitizer builds; afterwards the reported latency
-// must still equal the delay the audio actually gets.
+// message thread opens, paints, rescales and closes the real editor and, between openings,
+// switches its meter layout, changes options, switches the A/B slots, steps through the
+// presets, copies, undoes and redoes on its preset bar. Run under ThreadSanitizer and
+// AddressSanitizer by the sanitizer builds; afterwards the reported latency must still equal the
+// delay the audio actually gets.
 #include "gui/browser/FactoryPresets.h"
+#include "gui/browser/Menu_Section.h"
+#include "gui/knobs/Knob_KQ_Simple_Single.h"
 #include "support/EditorTestAccess.h"
 #include "support/GuiTestSupport.h"
 #include "support/ProcessorHarness.h"
@@ -164,6 +167,18 @@ TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
                 }
             }
             (void) GuiTest::snapshot (*opened);
+
+            // A corner drag to another scale, the meter layout switched and an option changed: the
+            // paint carries them out and writes the settings file.
+            const int width = 700 + 100 * (editorsOpened % 4);
+            editorWindow->setSize (width, (int) (width / 1.47457627));
+            p.compactMeters = !p.compactMeters;
+            p.compactMetersChanged = true;
+            EditorTestAccess::browser (*editorWindow).menuSection->meterScaleKnob->knob->setValue (
+                editorsOpened % 2 == 0 ? -40.0 : -30.0, juce::sendNotificationSync);
+            userSettingsFile().deleteFile();
+            (void) GuiTest::snapshot (*opened);
+            EXPECT_TRUE (userSettingsFile().existsAsFile());
         }
         p.editorBeingDeleted (opened.get()); // as the plug-in wrapper does before deleting it
         opened.reset();

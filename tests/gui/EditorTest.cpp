@@ -14,9 +14,10 @@ class EditorTest : public ::testing::Test
 {
 protected:
     // An editor at a given scale and layout. No settings are read (the preference folder is
-    // missing), so the processor's fields decide.
+    // missing: an earlier editor's paint may have written it), so the processor's fields decide.
     std::unique_ptr<Editor> open (float scale = 1.0f, bool compact = false)
     {
+        userSettingsFile().getParentDirectory().deleteRecursively();
         auto& p = harness.processor;
         p.settingsLoaded = true;
         p.savedUiScale = scale;
@@ -186,9 +187,10 @@ TEST_F (EditorTest, ResizeMarksTheSettingsDirtyAndACornerDragAfterTheTimerSetsTh
     EXPECT_TRUE (A::settingsDirty (e));
     EXPECT_FLOAT_EQ (p.currentUiScale, 1.0f);
 
+    // A width inside the size preset's limits on the test displays (1920 and 1280 wide).
     A::fireTimer (e);
-    e.setSize (1305, 885);
-    const float s = 1305.0f / 870.0f;
+    e.setSize (900, 610);
+    const float s = 900.0f / 870.0f;
     EXPECT_NEAR (p.currentUiScale, s, 1.0e-6);
     EXPECT_FLOAT_EQ (p.savedUiScale, p.currentUiScale);
     EXPECT_EQ (A::graph (e).getBounds(), scaledRect (100, 36, 655, 282, p.currentUiScale));

@@ -95,6 +95,8 @@ class EditorHost : public ::testing::TestWithParam<PluginKind>
 };
 } // namespace
 
+// The editors open, resize under their sizing rules and close, three times, while the audio
+// thread processes blocks and automates a parameter as a host does.
 TEST_P (EditorHost, OpensResizesAndClosesThreeTimesWhileAudioRuns)
 {
     if (!GuiTest::displayAvailable())
@@ -105,6 +107,8 @@ TEST_P (EditorHost, OpensResizesAndClosesThreeTimesWhileAudioRuns)
     ASSERT_TRUE (plugin) << plugin.error;
     auto& instance = *plugin;
     instance.prepareToPlay (48000.0, 512);
+    auto* automated = findParameter (instance, "Threshold");
+    ASSERT_NE (automated, nullptr);
 
     std::atomic<bool> running{true};
     std::atomic<int> blocks{0};
@@ -116,6 +120,7 @@ TEST_P (EditorHost, OpensResizesAndClosesThreeTimesWhileAudioRuns)
             juce::Random random (7);
             while (running)
             {
+                automated->setValue (random.nextFloat());
                 for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
                     for (int i = 0; i < buffer.getNumSamples(); ++i)
                         buffer.setSample (ch, i, random.nextFloat() * 0.5f - 0.25f);
@@ -124,6 +129,12 @@ TEST_P (EditorHost, OpensResizesAndClosesThreeTimesWhileAudioRuns)
                 std::this_thread::sleep_for (std::chrono::milliseconds (2));
             }
         });
+
+    // Widths inside every size preset's limits on the test displays (1920 and 1280 wide): a VST2
+    // editor takes its preset's limits after its open timer. A VST3 editor refuses host resizes
+    // until its own corner drag first found a limit, and keeps its layout's size meanwhile.
+    const int displayWidth = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea.getWidth();
+    const bool vst3 = GetParam() == PluginKind::vst3;
 
     for (int round = 0; round < 3; ++round)
     {
@@ -137,14 +148,22 @@ TEST_P (EditorHost, OpensResizesAndClosesThreeTimesWhileAudioRuns)
             ASSERT_NE (window.getPeer(), nullptr);
             GuiTest::pumpFor (150); // paints, and the editor's open timer runs
 
-            const int startWidth = editor->getWidth();
-            editor->setSize (startWidth + 200, editor->getHeight() + 135);
-            GuiTest::pumpFor (100);
-            EXPECT_EQ (editor->getWidth(), startWidth + 200);
-            EXPECT_EQ (window.getWidth(), editor->getWidth());
+            for (double fraction : {0.5, 0.62, 0.55})
+            {
+                const int width = (int) (displayWidth * fraction);
+                SCOPED_TRACE (width);
+                editor->setSize (width, editor->getHeight() + 50);
+                GuiTest::pumpFor (100);
+                EXPECT_EQ (window.getWidth(), editor->getWidth());
+                EXPECT_EQ (editor->getWidth(), width);
 
-            editor->setSize (startWidth, editor->getHeight() - 135);
-            GuiTest::pumpFor (50);
+                // The VST3 view answers with a size of its own layout, at its aspect ratio.
+                if (auto* view = vst3 ? editor->getChildComponent (0) : nullptr)
+                {
+                    EXPECT_GT (view->getWidth(), 0);
+                    EXPECT_NEAR (view->getHeight(), view->getWidth() / 1.47457627, 2.0);
+                }
+            }
         }
         editor.reset();
         GuiTest::pumpFor (20);

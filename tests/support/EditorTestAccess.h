@@ -24,4 +24,16 @@ struct EditorTestAccess
     static bool& sizeResetDone (Editor& e) { return e.sizeResetDone; }
     static bool timerRunning (Editor& e) { return e.isTimerRunning(); }
     static void fireTimer (Editor& e) { e.timerCallback(); }
+
+    // Sizing.
+    static bool& limitReached (Editor& e) { return e.limitReached; }
+    static bool& limitsApplied (Editor& e) { return e.limitsApplied; }
+    static const juce::String& sizePresetName (Editor& e) { return e.sizePresetName; }
+    static int displayHeight (Editor& e) { return e.displayHeight; }
+    static void chooseSizePreset (Editor& e) { e.chooseSizePreset(); }
+    static SizePresets::DisplayMetrics measureDisplay (Editor& e) { return e.measureDisplay(); }
+
+    // Diagnostics overlay.
+    static double smoothedFrameRate (Editor& e) { return e.smoothedFrameRate; }
+    static void drawDebugOverlay (Editor& e, juce::Graphics& g) { e.drawDebugOverlay (g); }
 };

@@ -81,7 +81,8 @@ bool shoot (bool compact, const juce::File& file, bool presetListOpen = false)
     if (auto* threshold = processor.apvts.getParameter ("Threshold"))
         threshold->setValueNotifyingHost (threshold->convertTo0to1 (-24.0f));
 
-    // No settings are read: scale 1 and the layout asked for.
+    // No settings are read (the previous shot's editor wrote some): scale 1 and the layout asked for.
+    userSettingsFile().getParentDirectory().deleteRecursively();
     processor.settingsLoaded = true;
     processor.savedUiScale = 1.0f;
     processor.compactMeters = compact;

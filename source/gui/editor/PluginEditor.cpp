@@ -18,11 +18,6 @@ namespace
 constexpr int imageCacheTimeoutMs = 10000;
 constexpr int openTimerMs = 5;
 constexpr int normalMode = 1, compactMode = 3;
-
-juce::Rectangle<int> scaled (const Layout::Rect& r, float s)
-{
-    return {(int) (r.x * s), (int) (r.y * s), (int) (r.w * s), (int) (r.h * s)};
-}
 } // namespace
 
 KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
@@ -142,89 +137,6 @@ void KQ_Plugin_Template_Editor::visibilityChanged()
 }
 
 //==============================================================================
-void KQ_Plugin_Template_Editor::computePresetScale() {}
-
-void KQ_Plugin_Template_Editor::chooseSizePreset() {}
-
-void KQ_Plugin_Template_Editor::refreshSizeLimits()
-{
-    if (processor.pluginFormat == 3)
-        chooseSizePreset();
-
-    // A corner drag becomes the new scale, and the settings file keeps it.
-    if (timerFired)
-    {
-        float scale = (float) getWidth() * inverseBaseWidth;
-        if (scale < 0.1f)
-            scale = 1.0f;
-        processor.currentUiScale = scale;
-        processor.savedUiScale = scale;
-    }
-}
-
-void KQ_Plugin_Template_Editor::updateScaleOnPaint (juce::Graphics&) {}
-
-void KQ_Plugin_Template_Editor::applyScale()
-{
-    chooseBackgroundImage();
-    const float s = processor.currentUiScale;
-
-    if (processor.compactMeters)
-    {
-        editorBackground->setImage (ArtImages::editorPicture (ArtManifest::EditorPicture::backgroundCompact),
-                                    juce::RectanglePlacement::stretchToFit);
-        baseHeight = compactHeight;
-        meters->setLayoutMode (compactMode);
-    }
-    else
-    {
-        baseHeight = normalHeight;
-        meters->setLayoutMode (normalMode);
-    }
-
-    setSize ((int) (s * baseWidth), (int) (baseHeight * s));
-}
-
-void KQ_Plugin_Template_Editor::layoutChildren()
-{
-    const float s = processor.currentUiScale;
-    const bool compact = processor.compactMeters;
-    const juce::Rectangle<int> whole (0, 0, (int) (baseWidth * s), (int) (baseHeight * s));
-
-    editorBackground->setBounds (whole);
-    panel->setBounds (whole);
-    browser->setBounds (whole);
-    grGraph->setBounds (scaled (Layout::graph, s));
-
-    const int mode = compact ? compactMode : normalMode;
-    browser->setSizeMode (mode, compact ? Layout::compactRowOffset : 0);
-    browser->updateLayout();
-    panel->setMeterScaleImage (mode);
-    panel->setBackgroundForMode (mode);
-    meters->setBounds (scaled (compact ? Layout::meterPanelCompact : Layout::meterPanelNormal, s));
-    processor.layoutFactor = compact ? 1.02f : 1.0f;
-    grGraph->setVisible (!compact);
-    if (auto* limits = getConstrainer())
-        limits->setFixedAspectRatio (compact ? Layout::compactAspectRatio : Layout::normalAspectRatio);
-
-    meters->layoutForMode();
-    grGraph->layoutViews();
-    updateCurveRange();
-}
-
-void KQ_Plugin_Template_Editor::updateCurveRange()
-{
-    // The graph's floor, the history's range at the shared sample spacing, then the curve's
-    // range and its recomputed targets.
-    lineFactor = 1.2;
-    grGraph->setRange ((double) UserOptions::get().Option_Meter_Scale, 1.2);
-}
-
-//==============================================================================
-void KQ_Plugin_Template_Editor::applyOptionChanges() {}
-
-void KQ_Plugin_Template_Editor::saveUserSettings() {}
-
 void KQ_Plugin_Template_Editor::chooseBackgroundImage()
 {
     if (!processor.compactMeters)
@@ -235,7 +147,5 @@ void KQ_Plugin_Template_Editor::chooseBackgroundImage()
     }
     editorBackground->repaint();
 }
-
-void KQ_Plugin_Template_Editor::drawDebugOverlay (juce::Graphics&) {}
 
 void KQ_Plugin_Template_Editor::updateCheckStep() { UpdateCheck::runStartAndPollStep(); }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "SizePresets.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <array>
 #include <memory>
+#include <vector>
 
 class KQ_Plugin_Template;
 class BrowserComponent;
@@ -31,13 +34,56 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
 
+    // One line of the diagnostics overlay: its text, where it goes in base units (scaled by the
+    // UI scale when drawn), how it is aligned and its font height in base units.
+    struct DiagnosticsLine
+    {
+        juce::String text;
+        juce::Rectangle<float> area;
+        juce::Justification justification;
+        float fontHeight;
+    };
+
+    // What the overlay prints, from the values it is given; the paint step adds the timing.
+    struct DiagnosticsInput
+    {
+        struct Display
+        {
+            juce::Rectangle<int> totalArea, userArea;
+            double dpi = 0.0, scale = 1.0;
+            bool isMain = false;
+        };
+        std::vector<Display> displays;
+        int bufferCheck = 0, hostKind = 0, pluginFormat = 0, cpuKind = 0, latencySamples = 0;
+        float savedUiScale = 1.0f, currentUiScale = 1.0f;
+        juce::Rectangle<int> monitorArea;
+        juce::String sizePresetName;
+        int displayHeight = 0, mainUserAreaHeight = 0;
+        double mainScale = 1.0, mainDpi = 0.0;
+        float contextPixelScale = 1.0f, hostScaleInverse = 1.0f;
+        std::array<int, 4> widths{}, heights{};
+        float minWidth = 0.0f, minHeight = 0.0f, maxWidth = 0.0f, maxHeight = 0.0f;
+        double smoothedFrameRate = 0.0, ringFrameRate = 0.0;
+        juce::String busDescription;
+        int mainInChannels = 0, sideChainChannels = 0, mainOutChannels = 0;
+        std::array<double, 12> bugCheck{};
+        bool curveCheck1 = false, curveCheck2 = false;
+    };
+
+    // The display lines (first group) and the processor lines (second group) of the overlay.
+    static std::vector<DiagnosticsLine> displayDiagnosticsLines (const DiagnosticsInput& in);
+    static std::vector<DiagnosticsLine> processorDiagnosticsLines (const DiagnosticsInput& in);
+
 private:
     friend struct EditorTestAccess;
 
     void timerCallback() override;
     void initialiseEditor();
 
-    // Sizing and scaling.
+    // Sizing and scaling (EditorSizing.cpp).
+    // The display holding the editor (the main one when none does, a 1920 x 1080 stand-in when
+    // there is no display at all), with the current k and context scale.
+    SizePresets::DisplayMetrics measureDisplay() const;
     void computePresetScale();
     void chooseSizePreset();
     void refreshSizeLimits();
@@ -47,14 +93,18 @@ private:
     // Gives the graph's history and curve the meter floor of the options.
     void updateCurveRange();
 
-    // Options and the settings file.
+    // Options and the settings file (EditorOptions.cpp).
     void applyOptionChanges();
     void saveUserSettings();
 
     // Background picture for the meter floor (normal layout).
     void chooseBackgroundImage();
 
+    // Diagnostics overlay (EditorDiagnostics.cpp).
     void drawDebugOverlay (juce::Graphics& g);
+    void drawDisplayDiagnostics (juce::Graphics& g);
+    DiagnosticsInput gatherDiagnostics (juce::Graphics& g) const;
+    void drawDiagnosticsLines (juce::Graphics& g, const std::vector<DiagnosticsLine>& lines);
     // Starts the update check once per process and polls its result.
     void updateCheckStep();
 
@@ -73,6 +123,19 @@ private:
     bool timerFired = false;
     bool contextScaleKnown = false;
     bool limitReached = false, limitsApplied = false;
+    // refreshSizeLimits is running: the limit setter can resize, which comes back through resized.
+    bool refreshingLimits = false;
+    // What the last re-layout of a window wider than its display saw; it re-runs only on change.
+    struct OversizeRun
+    {
+        juce::Rectangle<int> display, window;
+        float scale = 0.0f;
+        bool operator== (const OversizeRun& o) const
+        {
+            return display == o.display && window == o.window && scale == o.scale;
+        }
+    };
+    OversizeRun lastOversizeRun;
 
     // Frame timing for the diagnostics overlay.
     double lastFrameTime = 0.0;
@@ -88,14 +151,7 @@ private:
     float inverseBaseWidth = 0.0011494253f; // 1 / 870
     float minWidth = 400.0f, minHeight = 300.0f, maxWidth = 3000.0f, maxHeight = 2000.0f;
     float minWidthFraction = 0.2f, maxWidthFraction = 0.9f;
-
-    // Size presets: default-scale factors and display fractions of the size limits.
-    const float noteX1000Scale = 0.76f, noteX820Scale = 0.75f, noteSmallScale = 0.7f;
-    const float noteMinWidth = 0.45f, noteMinHeight = 0.3f, noteMaxWidth = 0.75f;
-    const float fullHdScale = 0.75f, wqhdScale = 0.645f;
-    const float largeMinWidth = 0.18f, largeMinHeight = 0.22f, largeMaxWidth = 0.7f;
-    const float wideScale = 0.57f, wideMinWidth = 0.18f, wideMinHeight = 0.26f, wideMaxWidth = 0.5f;
-    const float verticalScale = 0.7f, verticalMinWidth = 0.52f, verticalMinHeight = 0.18f, verticalMaxWidth = 0.97f;
+    // The size presets' factors are in SizePresets.cpp.
 
     std::unique_ptr<juce::ImageComponent> editorBackground;
     std::unique_ptr<UI_Panel> panel;

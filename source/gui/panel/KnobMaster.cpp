@@ -257,11 +257,14 @@ KnobMaster::KnobMaster (KQ_Plugin_Template& p)
     graphPanel = std::make_unique<juce::ImageComponent>();
     graphPanel->setImage (imageBank2[90], juce::RectanglePlacement::stretchToFit);
     addChildComponent (*graphPanel);
+    // The knobs reset to the options' defaults and start from the options as they stand, so the
+    // graph settings read from the settings file survive the first option application.
     const UserOptions::Values defaults;
-    graphBackKnob = makeGraphKnob (1.0, (float) defaults.Graph_Color_Back);
-    graphColourKnob = makeGraphKnob (1.0, (float) defaults.Graph_Color_GR);
-    graphWaveKnob = makeGraphKnob (2.0, (float) defaults.Graph_Bri_Wave);
-    graphCurveKnob = makeGraphKnob (4.0, (float) defaults.Graph_Bri_CompC);
+    const auto current = UserOptions::get();
+    graphBackKnob = makeGraphKnob (1.0, (float) defaults.Graph_Color_Back, current.Graph_Color_Back);
+    graphColourKnob = makeGraphKnob (1.0, (float) defaults.Graph_Color_GR, current.Graph_Color_GR);
+    graphWaveKnob = makeGraphKnob (2.0, (float) defaults.Graph_Bri_Wave, current.Graph_Bri_Wave);
+    graphCurveKnob = makeGraphKnob (4.0, (float) defaults.Graph_Bri_CompC, current.Graph_Bri_CompC);
 
     graphResetButton = std::make_unique<On_Off_Push_Image_Button> (columnDrawMode);
     graphResetButton->setStripImage (imageBank2[89], fitPicture);
@@ -371,14 +374,14 @@ KnobMaster::makeSliderKnob (const char* id, int thumb, int fill, int travel, boo
     return knob;
 }
 
-std::unique_ptr<Knob_KQ_Simple_Single> KnobMaster::makeGraphKnob (double maximum, float value)
+std::unique_ptr<Knob_KQ_Simple_Single> KnobMaster::makeGraphKnob (double maximum, float resetValue, double value)
 {
     auto knob = std::make_unique<Knob_KQ_Simple_Single> (processor, juce::String(), modDragDistance, 0);
     knob->setImage (imageBank[Image_Bank::optionKnob], 0, 0, 0.5f);
     knob->knob->setStartAngle (-135.0);
     knob->knob->setRotationRange (270.0);
     knob->knob->setRange (0.0, maximum, 0.0);
-    knob->setMouseUpOption (value);
+    knob->setMouseUpOption (resetValue);
     knob->knob->setValue (value, juce::sendNotificationAsync);
     knob->knob->addListener (this);
     addAndMakeVisible (*knob);

@@ -203,7 +203,7 @@ private:
     makeModKnob (const char* id, int dragDistance, float font, int overdraw, int strip, int frames, int x, int y);
     std::unique_ptr<Knob_KQ_Slider>
     makeSliderKnob (const char* id, int thumb, int fill, int travel, bool lastFlag, bool rangeTrack);
-    std::unique_ptr<Knob_KQ_Simple_Single> makeGraphKnob (double maximum, float value);
+    std::unique_ptr<Knob_KQ_Simple_Single> makeGraphKnob (double maximum, float resetValue, double value);
     void setTopBarImage (juce::ImageComponent& image, int picture);
     void layoutValueDisplays (float s);
     void refreshSwitchLamp (On_Off_Push_Image_Button& button);

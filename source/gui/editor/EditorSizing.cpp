@@ -1,0 +1,215 @@
+// The editor's sizing and scaling: the scale from the display, the size presets and their
+// limits, a corner drag becoming the scale, and the children's layout at a scale.
+#include "PluginEditor.h"
+
+#include "UI_Panel.h"
+#include "core/PluginProcessor.h"
+#include "core/UserSettings.h"
+#include "gui/art/Image_Bank.h"
+#include "gui/browser/BrowserComponent.h"
+#include "gui/graph/GR_Graph_Master.h"
+#include "gui/graph/GainReduction_Curve.h"
+#include "gui/layout/LayoutTable.h"
+#include "gui/meters/Meter_Master.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int normalMode = 1, compactMode = 3;
+constexpr int vst3Format = 3;
+
+juce::Rectangle<int> scaled (const Layout::Rect& r, float s)
+{
+    return {(int) (r.x * s), (int) (r.y * s), (int) (r.w * s), (int) (r.h * s)};
+}
+} // namespace
+
+SizePresets::DisplayMetrics KQ_Plugin_Template_Editor::measureDisplay() const
+{
+    const auto& displays = juce::Desktop::getInstance().getDisplays();
+    const auto* display = displays.getDisplayForRect (getScreenBounds());
+    if (display == nullptr)
+        display = displays.getPrimaryDisplay();
+
+    SizePresets::DisplayMetrics metrics;
+    if (display != nullptr)
+    {
+        metrics.width = display->userArea.getWidth();
+        metrics.height = display->userArea.getHeight();
+        metrics.monitorArea = display->userArea;
+    }
+    metrics.hostScaleInverse = hostScaleInverse;
+    metrics.contextScale = contextScale;
+    return metrics.usable();
+}
+
+void KQ_Plugin_Template_Editor::computePresetScale()
+{
+    const auto display = measureDisplay();
+    displayHeight = display.height;
+    processor.savedUiScale = SizePresets::presetScaleFor (display);
+}
+
+void KQ_Plugin_Template_Editor::chooseSizePreset()
+{
+    hostScaleInverse = contextScaleKnown ? 1.0f / contextScale
+                                         : SizePresets::hostScaleInverseFor (getWidth(), getScreenBounds().getWidth());
+
+    const auto display = measureDisplay();
+    const auto row = SizePresets::rowFor (display);
+    displayHeight = display.height;
+    sizePresetName = row.name;
+    processor.defaultUiScale = row.defaultScale;
+    minWidth = row.minWidth;
+    minHeight = row.minHeight;
+    maxWidth = row.maxWidth;
+    maxHeight = row.maxHeight;
+    minWidthFraction = row.minWidthFraction;
+    maxWidthFraction = row.maxWidthFraction;
+    bottomMargin = row.bottomMargin;
+
+    // The VST3 build applies the preset's limits once, after the window was first found at a
+    // limit; the others after the open timer.
+    if ((processor.pluginFormat != vst3Format && timerFired) || (limitReached && !limitsApplied))
+    {
+        setResizeLimits ((int) minWidth, (int) minHeight, (int) maxWidth, (int) maxHeight);
+        if (timerFired)
+            limitsApplied = true;
+    }
+}
+
+void KQ_Plugin_Template_Editor::refreshSizeLimits()
+{
+    // The limit setter can resize the window, which calls resized and so this again: the inner
+    // run only takes the new width as the scale.
+    const bool outermost = !refreshingLimits;
+    const juce::ScopedValueSetter<bool> running (refreshingLimits, true);
+
+    if (outermost && processor.pluginFormat == vst3Format)
+        chooseSizePreset();
+
+    // A corner drag becomes the new scale, and the settings file keeps it.
+    if (timerFired)
+    {
+        float scale = (float) getWidth() * inverseBaseWidth;
+        if (scale < 0.1f)
+            scale = 1.0f;
+        processor.currentUiScale = scale;
+        processor.savedUiScale = scale;
+    }
+
+    if (outermost && timerFired && !limitReached && !limitsApplied)
+    {
+        const auto monitor = measureDisplay().monitorArea;
+        const auto monitorWidth = (float) monitor.getWidth();
+        const auto monitorHeight = (double) monitor.getHeight();
+        const bool belowMinimum = monitorWidth * minWidthFraction / contextScale > (float) (getWidth() - 1);
+        const bool aboveMaximum = (float) (getWidth() + 1) > monitorWidth * maxWidthFraction / contextScale;
+        const bool tooTall = (double) (getHeight() + 1) > monitorHeight - monitorHeight * 0.15;
+
+        if (belowMinimum || aboveMaximum || tooTall)
+        {
+            chooseSizePreset();
+            limitReached = true;
+        }
+    }
+}
+
+void KQ_Plugin_Template_Editor::updateScaleOnPaint (juce::Graphics& g)
+{
+    if (!timerFired)
+        return;
+
+    const float pixelScale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    if (pixelScale > 0.1f && std::isfinite (pixelScale))
+        contextScale = pixelScale;
+
+    if (!processor.settingsLoaded)
+    {
+        // No settings file was ever read: start from the default for the display's width.
+        computePresetScale();
+        processor.savedUiScale = SizePresets::firstOpeningScaleFor (measureDisplay().width);
+        processor.currentUiScale = processor.savedUiScale;
+        applyScale();
+        processor.settingsLoaded = true;
+    }
+
+    // A window wider than its display is laid out again, but only when the display, the window
+    // or the scale changed since the last time: the layout itself asks for another paint.
+    const auto display = measureDisplay();
+    if (display.width < getScreenBounds().getWidth())
+    {
+        const OversizeRun now{display.monitorArea, getScreenBounds(), processor.currentUiScale};
+        if (!(now == lastOversizeRun))
+        {
+            chooseSizePreset();
+            applyScale();
+            layoutChildren();
+            lastOversizeRun = {measureDisplay().monitorArea, getScreenBounds(), processor.currentUiScale};
+        }
+    }
+
+    contextScaleKnown = true;
+}
+
+void KQ_Plugin_Template_Editor::applyScale()
+{
+    chooseBackgroundImage();
+
+    // Never size the window from a scale that is not a usable number.
+    if (!std::isfinite (processor.currentUiScale) || processor.currentUiScale <= 0.0f)
+        processor.currentUiScale = 1.0f;
+    const float s = processor.currentUiScale;
+
+    if (processor.compactMeters)
+    {
+        editorBackground->setImage (ArtImages::editorPicture (ArtManifest::EditorPicture::backgroundCompact),
+                                    juce::RectanglePlacement::stretchToFit);
+        baseHeight = compactHeight;
+        meters->setLayoutMode (compactMode);
+        browser->setSizeMode (compactMode, Layout::compactRowOffset);
+    }
+    else
+    {
+        baseHeight = normalHeight;
+        meters->setLayoutMode (normalMode);
+        browser->setSizeMode (normalMode, 0);
+    }
+
+    setSize ((int) (s * baseWidth), (int) (baseHeight * s));
+}
+
+void KQ_Plugin_Template_Editor::layoutChildren()
+{
+    const float s = processor.currentUiScale;
+    const bool compact = processor.compactMeters;
+    const juce::Rectangle<int> whole (0, 0, (int) (baseWidth * s), (int) (baseHeight * s));
+
+    editorBackground->setBounds (whole);
+    panel->setBounds (whole);
+    browser->setBounds (whole);
+    grGraph->setBounds (scaled (Layout::graph, s));
+
+    const int mode = compact ? compactMode : normalMode;
+    panel->setMeterScaleImage (mode);
+    panel->setBackgroundForMode (mode);
+    meters->setBounds (scaled (compact ? Layout::meterPanelCompact : Layout::meterPanelNormal, s));
+    processor.layoutFactor = compact ? 1.02f : 1.0f;
+    grGraph->setVisible (!compact);
+    if (auto* limits = getConstrainer())
+        limits->setFixedAspectRatio (compact ? Layout::compactAspectRatio : Layout::normalAspectRatio);
+
+    browser->updateLayout();
+    meters->layoutForMode();
+    grGraph->layoutViews();
+    updateCurveRange();
+}
+
+void KQ_Plugin_Template_Editor::updateCurveRange()
+{
+    // The graph's floor, the history's range at the shared sample spacing, then the curve's
+    // range and its recomputed targets.
+    lineFactor = 1.2;
+    grGraph->setRange ((double) UserOptions::get().Option_Meter_Scale, 1.2);
+}

@@ -174,8 +174,9 @@ TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
             editorWindow->setSize (width, (int) (width / 1.47457627));
             p.compactMeters = !p.compactMeters;
             p.compactMetersChanged = true;
-            EditorTestAccess::browser (*editorWindow).menuSection->meterScaleKnob->knob->setValue (
-                editorsOpened % 2 == 0 ? -40.0 : -30.0, juce::sendNotificationSync);
+            EditorTestAccess::browser (*editorWindow)
+                .menuSection->meterScaleKnob->knob->setValue (editorsOpened % 2 == 0 ? -40.0 : -30.0,
+                                                              juce::sendNotificationSync);
             userSettingsFile().deleteFile();
             (void) GuiTest::snapshot (*opened);
             EXPECT_TRUE (userSettingsFile().existsAsFile());

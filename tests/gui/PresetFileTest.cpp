@@ -311,7 +311,8 @@ TEST_F (PresetReaderTest, UnusableFilesLoadNothing)
         writeBytes ("malformed.LumenitePreset", "{\"settings\": {\"Threshold\": 0.1}, \"x\": \"\xfa\"}"),
         "malformed UTF-8");
     expectNothingLoaded (
-        writeBytes ("nul.LumenitePreset", std::string ("{\"settings\": {\"Threshold\": 0.1}}\0}}", 35)), "a NUL");
+        writeBytes ("with-zero-byte.LumenitePreset", std::string ("{\"settings\": {\"Threshold\": 0.1}}\0}}", 35)),
+        "a NUL");
 
     // A byte-order mark in front of good text is fine.
     browser->loadPreset (

@@ -21,7 +21,9 @@ if ! fc-list ':lang=ja' family | grep -q 'Noto Sans CJK JP'; then
     exit 1
 fi
 
-weasyprint "$here/docs/guide/en/index.html" "$out/LumeniteComp_User_Guide_v1_7.pdf"
-weasyprint "$here/docs/guide/ja/index.html" "$out/LumeniteComp_User_Guide_Japanese_v1_7.pdf"
+# Debian's python3, which has WeasyPrint's module (another python3 may come first on the path).
+render() { /usr/bin/python3 "$here/tools/guide-gen/render_pdf.py" "$here" "$@"; }
+render docs/guide/en/index.html "$out/LumeniteComp_User_Guide_v1_7.pdf"
+render docs/guide/ja/index.html "$out/LumeniteComp_User_Guide_Japanese_v1_7.pdf"
 python3 "$here/tools/guide-gen/make_archive.py" "$out/Documentation.zip" \
     "$out/LumeniteComp_User_Guide_Japanese_v1_7.pdf" "$out/LumeniteComp_User_Guide_v1_7.pdf"

@@ -158,6 +158,96 @@ writeAndSumAvx (double (*history)[2], const int32_t* positions, const Pair* satu
         writeAndSum (history, positions + j, saturated + j, sums + j, n - j);
 }
 
+// The stereo step's coefficients, for the passes below.
+struct Tape_Coefficients
+{
+    double k, inputTrim, outputTrim, fastReciprocal, slowReciprocal, lowSpeedReciprocal;
+};
+
+__attribute__ ((target ("avx"))) inline __m256d join (__m128d low, __m128d high) noexcept
+{
+    return _mm256_insertf128_pd (_mm256_castpd128_pd256 (low), high, 1);
+}
+
+// saturatePair on four elements, the same operations.
+__attribute__ ((target ("avx"))) inline __m256d saturateQuad (__m256d x) noexcept
+{
+    const __m256d signBit = _mm256_set1_pd (-0.0);
+    const __m256d c = _mm256_min_pd (_mm256_andnot_pd (signBit, x), _mm256_set1_pd (angleLimit));
+    const __m256d s = _mm256_mul_pd (c, c);
+    const __m256d t =
+        _mm256_sub_pd (_mm256_mul_pd (_mm256_set1_pd (0.00761000020429492), s), _mm256_set1_pd (0.1660500019788742));
+    const __m256d y = _mm256_mul_pd (c, _mm256_add_pd (_mm256_set1_pd (1.0), _mm256_mul_pd (s, t)));
+    const __m256d positive = _mm256_cmp_pd (x, _mm256_setzero_pd(), _CMP_GT_OS);
+    return _mm256_or_pd (_mm256_and_pd (positive, y), _mm256_andnot_pd (positive, _mm256_xor_pd (y, signBit)));
+}
+
+// The input pass two samples at a time: a sample on the first states (low half) and the next on the
+// second (high half), each lane doing what the stereo step does. Returns how many samples it did.
+__attribute__ ((target ("avx"))) int inputPairsAvx (const double* l,
+                                                    const double* r,
+                                                    int n,
+                                                    const Tape_Coefficients& c,
+                                                    Pair& first,
+                                                    Pair& second,
+                                                    Pair* saturated) noexcept
+{
+    const __m256d k = _mm256_set1_pd (c.k), oneMinusK = _mm256_set1_pd (1.0 - c.k);
+    const __m256d inTrim = _mm256_set1_pd (c.inputTrim);
+    __m256d highpass = join (first.v, second.v);
+    int j = 0;
+    for (; j + 1 < n; j += 2)
+    {
+        const __m128d lv = _mm_loadu_pd (l + j), rv = _mm_loadu_pd (r + j);
+        __m256d x = join (_mm_unpacklo_pd (lv, rv), _mm_unpackhi_pd (lv, rv));
+        highpass = _mm256_add_pd (_mm256_mul_pd (oneMinusK, highpass), _mm256_mul_pd (k, x));
+        x = _mm256_sub_pd (x, highpass);
+        const __m256d y = saturateQuad (_mm256_mul_pd (x, inTrim));
+        saturated[j] = _mm256_castpd256_pd128 (y);
+        saturated[j + 1] = _mm256_extractf128_pd (y, 1);
+    }
+    first = _mm256_castpd256_pd128 (highpass);
+    second = _mm256_extractf128_pd (highpass, 1);
+    return j;
+}
+
+// The output pass two samples at a time, arranged as inputPairsAvx.
+__attribute__ ((target ("avx"))) int outputPairsAvx (double* l,
+                                                     double* r,
+                                                     int n,
+                                                     const Tape_Coefficients& c,
+                                                     Pair& fastFirst,
+                                                     Pair& slowFirst,
+                                                     Pair& fastSecond,
+                                                     Pair& slowSecond,
+                                                     const Pair* saturated,
+                                                     const Pair* sums) noexcept
+{
+    const __m256d fastReciprocal = _mm256_set1_pd (c.fastReciprocal);
+    const __m256d slowReciprocal = _mm256_set1_pd (c.slowReciprocal);
+    const __m256d lowSpeedReciprocal = _mm256_set1_pd (c.lowSpeedReciprocal);
+    const __m256d outTrim = _mm256_set1_pd (c.outputTrim);
+    __m256d fast = join (fastFirst.v, fastSecond.v), slow = join (slowFirst.v, slowSecond.v);
+    int j = 0;
+    for (; j + 1 < n; j += 2)
+    {
+        fast = _mm256_add_pd (_mm256_mul_pd (fast, fastReciprocal), join (saturated[j].v, saturated[j + 1].v));
+        slow = _mm256_add_pd (_mm256_mul_pd (slow, slowReciprocal), join (sums[j].v, sums[j + 1].v));
+        const __m256d z =
+            _mm256_mul_pd (_mm256_mul_pd (_mm256_sub_pd (fast, _mm256_mul_pd (slow, slowReciprocal)), fastReciprocal),
+                           lowSpeedReciprocal);
+        const __m256d out = _mm256_mul_pd (saturateQuad (z), outTrim);
+        const __m128d first = _mm256_castpd256_pd128 (out), second = _mm256_extractf128_pd (out, 1);
+        _mm_storeu_pd (l + j, _mm_unpacklo_pd (first, second));
+        _mm_storeu_pd (r + j, _mm_unpackhi_pd (first, second));
+    }
+    fastFirst = _mm256_castpd256_pd128 (fast);
+    fastSecond = _mm256_extractf128_pd (fast, 1);
+    slowFirst = _mm256_castpd256_pd128 (slow);
+    slowSecond = _mm256_extractf128_pd (slow, 1);
+    return j;
+}
+
 const bool cpuHasAvx = []
 {
     __builtin_cpu_init();
@@ -253,6 +343,10 @@ void Retro_Tape_Saturator::processStereo (double* leftSamples, double* rightSamp
     const Pair fastReciprocal (fastTaperReciprocal), slowReciprocal (slowTaperReciprocal);
     const Pair lowSpeedReciprocal (lowSpeedScaleReciprocal);
 
+#if LUMENITE_TAPE_AVX
+    const Tape_Coefficients coefficients{
+        highpassAmount, inputTrim, outputTrim, fastTaperReciprocal, slowTaperReciprocal, lowSpeedScaleReciprocal};
+#endif
     constexpr int chunkSize = 64;
     Pair saturated[chunkSize], sums[chunkSize];
 
@@ -282,6 +376,11 @@ void Retro_Tape_Saturator::processStereo (double* leftSamples, double* rightSamp
         const auto inputPass = [&] (Pair& first, Pair& second)
         {
             int j = 0;
+#if LUMENITE_TAPE_AVX
+            if (cpuHasAvx)
+                j = inputPairsAvx (
+                    leftSamples + start, rightSamples + start, n, coefficients, first, second, saturated);
+#endif
             for (; j + 1 < n; j += 2)
             {
                 saturated[j] = inputStep (first, start + j);
@@ -312,6 +411,19 @@ void Retro_Tape_Saturator::processStereo (double* leftSamples, double* rightSamp
         const auto outputPass = [&] (Pair& fastFirst, Pair& slowFirst, Pair& fastSecond, Pair& slowSecond)
         {
             int j = 0;
+#if LUMENITE_TAPE_AVX
+            if (cpuHasAvx)
+                j = outputPairsAvx (leftSamples + start,
+                                    rightSamples + start,
+                                    n,
+                                    coefficients,
+                                    fastFirst,
+                                    slowFirst,
+                                    fastSecond,
+                                    slowSecond,
+                                    saturated,
+                                    sums);
+#endif
             for (; j + 1 < n; j += 2)
             {
                 outputStep (fastFirst, slowFirst, saturated[j], sums[j], start + j);

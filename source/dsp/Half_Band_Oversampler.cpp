@@ -51,6 +51,80 @@ struct State_Pairs
         }
     }
 };
+
+// The stereo loops, with the section counts fixed at compile time where they are the design's
+// (Direct > 0): the loops over the sections unroll and the states stay in registers instead of
+// going through memory from one sample to the next.
+template <int Direct, int Total>
+void upStereo (const double* const* in,
+               double* const* out,
+               int n,
+               const double* a,
+               State_Pairs& pairs,
+               int runtimeDirect,
+               int runtimeTotal) noexcept
+{
+    constexpr size_t size = Direct > 0 ? (size_t) Total : (size_t) Half_Band_Oversampler::maxStages;
+    const int direct = Direct > 0 ? Direct : runtimeDirect;
+    const int total = Direct > 0 ? Total : runtimeTotal;
+    __m128d coefficient[size], state[size];
+    for (int k = 0; k < total; ++k)
+    {
+        coefficient[k] = _mm_set1_pd (a[k]);
+        state[k] = pairs.s[k];
+    }
+    for (int i = 0; i < n; ++i)
+    {
+        __m128d d = _mm_set_pd (in[1][i], in[0][i]), e = d;
+        for (int k = 0; k < direct; ++k)
+            d = allpassPair (d, coefficient[k], state[k]);
+        for (int k = direct; k < total; ++k)
+            e = allpassPair (e, coefficient[k], state[k]);
+        _mm_storeu_pd (out[0] + 2 * i, _mm_unpacklo_pd (d, e));
+        _mm_storeu_pd (out[1] + 2 * i, _mm_unpackhi_pd (d, e));
+    }
+    for (int k = 0; k < total; ++k)
+        pairs.s[k] = state[k];
+}
+
+template <int Direct, int Total>
+void downStereo (const double* const* in,
+                 double* const* out,
+                 int n,
+                 const double* a,
+                 State_Pairs& pairs,
+                 __m128d& delay,
+                 int runtimeDirect,
+                 int runtimeTotal) noexcept
+{
+    constexpr size_t size = Direct > 0 ? (size_t) Total : (size_t) Half_Band_Oversampler::maxStages;
+    const int direct = Direct > 0 ? Direct : runtimeDirect;
+    const int total = Direct > 0 ? Total : runtimeTotal;
+    __m128d coefficient[size], state[size];
+    for (int k = 0; k < total; ++k)
+    {
+        coefficient[k] = _mm_set1_pd (a[k]);
+        state[k] = pairs.s[k];
+    }
+    const __m128d half = _mm_set1_pd (0.5);
+    __m128d previous = delay;
+    for (int i = 0; i < n; ++i)
+    {
+        const __m128d x0 = _mm_loadu_pd (in[0] + 2 * i), x1 = _mm_loadu_pd (in[1] + 2 * i);
+        __m128d d = _mm_unpacklo_pd (x0, x1), e = _mm_unpackhi_pd (x0, x1);
+        for (int k = 0; k < direct; ++k)
+            d = allpassPair (d, coefficient[k], state[k]);
+        for (int k = direct; k < total; ++k)
+            e = allpassPair (e, coefficient[k], state[k]);
+        const __m128d y = _mm_mul_pd (_mm_add_pd (previous, d), half);
+        _mm_storel_pd (out[0] + i, y);
+        _mm_storeh_pd (out[1] + i, y);
+        previous = e;
+    }
+    delay = previous;
+    for (int k = 0; k < total; ++k)
+        pairs.s[k] = state[k];
+}
 #endif
 } // namespace
 
@@ -137,19 +211,10 @@ Half_Band_Oversampler::processSamplesUp (const juce::dsp::AudioBlock<const doubl
     {
 #if LUMENITE_HALF_BAND_SSE2
         State_Pairs pairs (s, total);
-        __m128d coefficient[maxStages];
-        for (int k = 0; k < total; ++k)
-            coefficient[k] = _mm_set1_pd (a[k]);
-        for (int i = 0; i < n; ++i)
-        {
-            __m128d d = _mm_set_pd (in[1][i], in[0][i]), e = d;
-            for (int k = 0; k < direct; ++k)
-                d = allpassPair (d, coefficient[k], pairs.s[k]);
-            for (int k = direct; k < total; ++k)
-                e = allpassPair (e, coefficient[k], pairs.s[k]);
-            _mm_storeu_pd (out[0] + 2 * i, _mm_unpacklo_pd (d, e));
-            _mm_storeu_pd (out[1] + 2 * i, _mm_unpackhi_pd (d, e));
-        }
+        if (direct == 3 && total == 5)
+            upStereo<3, 5> (in, out, n, a, pairs, direct, total);
+        else
+            upStereo<0, 0> (in, out, n, a, pairs, direct, total);
         pairs.storeTo (s, total);
 #else
         for (int i = 0; i < n; ++i)
@@ -221,24 +286,11 @@ void Half_Band_Oversampler::processSamplesDown (juce::dsp::AudioBlock<double>& o
     {
 #if LUMENITE_HALF_BAND_SSE2
         State_Pairs pairs (s, total);
-        __m128d coefficient[maxStages];
-        for (int k = 0; k < total; ++k)
-            coefficient[k] = _mm_set1_pd (a[k]);
-        const __m128d half = _mm_set1_pd (0.5);
         __m128d delay = _mm_set_pd (downDelay[1], downDelay[0]);
-        for (int i = 0; i < n; ++i)
-        {
-            const __m128d x0 = _mm_loadu_pd (in[0] + 2 * i), x1 = _mm_loadu_pd (in[1] + 2 * i);
-            __m128d d = _mm_unpacklo_pd (x0, x1), e = _mm_unpackhi_pd (x0, x1);
-            for (int k = 0; k < direct; ++k)
-                d = allpassPair (d, coefficient[k], pairs.s[k]);
-            for (int k = direct; k < total; ++k)
-                e = allpassPair (e, coefficient[k], pairs.s[k]);
-            const __m128d y = _mm_mul_pd (_mm_add_pd (delay, d), half);
-            _mm_storel_pd (out[0] + i, y);
-            _mm_storeh_pd (out[1] + i, y);
-            delay = e;
-        }
+        if (direct == 2 && total == 4)
+            downStereo<2, 4> (in, out, n, a, pairs, delay, direct, total);
+        else
+            downStereo<0, 0> (in, out, n, a, pairs, delay, direct, total);
         _mm_storel_pd (&downDelay[0], delay);
         _mm_storeh_pd (&downDelay[1], delay);
         pairs.storeTo (s, total);
@@ -284,7 +336,32 @@ void Half_Band_Oversampler::processSamplesDown (juce::dsp::AudioBlock<double>& o
     }
 
     // The fractional delay: a first-order Thiran allpass, y = x[-1] + alpha (x - y[-1]).
-    if (integerLatency && fractionalDelay > 0.0)
+#if LUMENITE_HALF_BAND_SSE2
+    bool thiranDone = false;
+    if (integerLatency && fractionalDelay > 0.0 && channels == 2)
+    {
+        // Both channels in one register: two short chains in flight instead of one after the other.
+        const __m128d alpha = _mm_set1_pd (thiranAlpha);
+        __m128d previousInput = _mm_set_pd (thiranInput[1], thiranInput[0]);
+        __m128d previousOutput = _mm_set_pd (thiranOutput[1], thiranOutput[0]);
+        for (int i = 0; i < n; ++i)
+        {
+            const __m128d x = _mm_set_pd (out[1][i], out[0][i]);
+            previousOutput = _mm_add_pd (previousInput, _mm_mul_pd (alpha, _mm_sub_pd (x, previousOutput)));
+            previousInput = x;
+            _mm_storel_pd (out[0] + i, previousOutput);
+            _mm_storeh_pd (out[1] + i, previousOutput);
+        }
+        _mm_storel_pd (&thiranInput[0], previousInput);
+        _mm_storeh_pd (&thiranInput[1], previousInput);
+        _mm_storel_pd (&thiranOutput[0], previousOutput);
+        _mm_storeh_pd (&thiranOutput[1], previousOutput);
+        thiranDone = true;
+    }
+#else
+    const bool thiranDone = false;
+#endif
+    if (integerLatency && fractionalDelay > 0.0 && !thiranDone)
         for (int ch = 0; ch < channels; ++ch)
         {
             double previousInput = thiranInput[ch], previousOutput = thiranOutput[ch];

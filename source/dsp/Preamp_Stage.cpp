@@ -52,6 +52,46 @@ struct GainRamp
     double increment;
 };
 
+// x times a gain held over the block, as GainRamp::apply leaves it: cleared for 0, as it is for 1.
+inline double steadyGain (double x, double gain) noexcept { return gain == 0.0 ? 0.0 : (gain == 1.0 ? x : x * gain); }
+
+// The drive held over the block and the non-finite guard in one pass: what driveRamp.apply
+// followed by zeroNonFinite gives.
+void driveAndGuard (double* const* channels, int numChannels, int offset, int numSamples, double drive) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* d = channels[ch] + offset;
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double x = steadyGain (d[i], drive);
+            d[i] = std::isfinite (x) ? x : 0.0;
+        }
+    }
+}
+
+// The guard on the saturated samples and a mix held over the block in one pass: what zeroNonFinite,
+// wetRamp.apply, dryRamp.apply and the add give.
+void guardAndMix (double* const* channels,
+                  double* const* copies,
+                  int numChannels,
+                  int offset,
+                  int numSamples,
+                  double wet,
+                  double dry) noexcept
+{
+    for (int ch = 0; ch < numChannels; ++ch)
+    {
+        auto* d = channels[ch] + offset;
+        const auto* c = copies[ch];
+        for (int i = 0; i < numSamples; ++i)
+        {
+            const double x = std::isfinite (d[i]) ? d[i] : 0.0;
+            d[i] = steadyGain (x, wet) + steadyGain (c[i], dry);
+        }
+    }
+}
+
 void zeroNonFinite (double* const* channels, int numChannels, int offset, int numSamples) noexcept
 {
     for (int ch = 0; ch < numChannels; ++ch)
@@ -184,19 +224,28 @@ void Preamp_Stage::process (juce::AudioBuffer<double>& buffer) noexcept
         for (int ch = 0; ch < numChannels; ++ch)
             juce::FloatVectorOperations::copy (copy[ch], block[ch] + offset, count);
 
-        driveRamp.apply (block, numChannels, offset, count);
-
         // Non-finite samples (from the input, or overflowing in the drive) would stick in the saturators'
         // filter and gain states for good: they enter as silence instead. The dry copy keeps them.
-        zeroNonFinite (block, numChannels, offset, count);
+        if (driveRamp.ramping)
+        {
+            driveRamp.apply (block, numChannels, offset, count);
+            zeroNonFinite (block, numChannels, offset, count);
+        }
+        else
+            driveAndGuard (block, numChannels, offset, count, driveRamp.gain);
 
         double* chunk[2] = {block[0] + offset, numChannels > 1 ? block[1] + offset : nullptr};
         saturate (chunk, numChannels, count, settings);
-        zeroNonFinite (block, numChannels, offset, count);
 
-        wetRamp.apply (block, numChannels, offset, count);
-        dryRamp.apply (copy, numChannels, 0, count);
-        for (int ch = 0; ch < numChannels; ++ch)
-            juce::FloatVectorOperations::add (block[ch] + offset, copy[ch], count);
+        if (wetRamp.ramping || dryRamp.ramping)
+        {
+            zeroNonFinite (block, numChannels, offset, count);
+            wetRamp.apply (block, numChannels, offset, count);
+            dryRamp.apply (copy, numChannels, 0, count);
+            for (int ch = 0; ch < numChannels; ++ch)
+                juce::FloatVectorOperations::add (block[ch] + offset, copy[ch], count);
+        }
+        else
+            guardAndMix (block, copy, numChannels, offset, count, wetRamp.gain, dryRamp.gain);
     }
 }

@@ -83,4 +83,51 @@ TEST (HalfBandOversampler, MatchesJucesOversampler)
             ASSERT_NEAR (b.getSample (0, i), a.getSample (0, i), 1e-12) << c.name << ", after reset, sample " << i;
     }
 }
+
+// The stereo loops (both channels in one register, section counts fixed at compile time) do each
+// channel's arithmetic exactly as the mono loop does: the same samples to the last bit, up and down,
+// across blocks of varying sizes.
+TEST (HalfBandOversampler, StereoMatchesMonoExactly)
+{
+    for (const bool integerLatency : {true, false})
+    {
+        constexpr int maxBlock = 256;
+        Half_Band_Oversampler stereo (integerLatency), left (integerLatency), right (integerLatency);
+        for (auto* os : {&stereo, &left, &right})
+            os->initProcessing (maxBlock);
+
+        juce::AudioBuffer<double> both (2, maxBlock), one (1, maxBlock), other (1, maxBlock);
+        juce::Random random (9);
+        for (const int n : {256, 3, 1, 100, 256, 64})
+        {
+            for (int i = 0; i < n; ++i)
+            {
+                both.setSample (0, i, random.nextDouble() * 2.0 - 1.0);
+                both.setSample (1, i, random.nextDouble() * 0.5 - 0.25);
+                one.setSample (0, i, both.getSample (0, i));
+                other.setSample (0, i, both.getSample (1, i));
+            }
+            auto blockBoth = juce::dsp::AudioBlock<double> (both).getSubBlock (0, (size_t) n);
+            auto blockOne = juce::dsp::AudioBlock<double> (one).getSubBlock (0, (size_t) n);
+            auto blockOther = juce::dsp::AudioBlock<double> (other).getSubBlock (0, (size_t) n);
+
+            const auto upBoth = stereo.processSamplesUp (blockBoth);
+            const auto upOne = left.processSamplesUp (blockOne);
+            const auto upOther = right.processSamplesUp (blockOther);
+            for (int i = 0; i < 2 * n; ++i)
+            {
+                ASSERT_EQ (upBoth.getSample (0, i), upOne.getSample (0, i)) << "up, left, sample " << i;
+                ASSERT_EQ (upBoth.getSample (1, i), upOther.getSample (0, i)) << "up, right, sample " << i;
+            }
+            stereo.processSamplesDown (blockBoth);
+            left.processSamplesDown (blockOne);
+            right.processSamplesDown (blockOther);
+            for (int i = 0; i < n; ++i)
+            {
+                ASSERT_EQ (both.getSample (0, i), one.getSample (0, i)) << "down, left, sample " << i;
+                ASSERT_EQ (both.getSample (1, i), other.getSample (0, i)) << "down, right, sample " << i;
+            }
+        }
+    }
+}
 } // namespace

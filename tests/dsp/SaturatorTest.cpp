@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace
@@ -312,17 +314,37 @@ TEST (RetroTapeSaturator, DcStepMovesTheHighpassStateByItsCoefficientEverySecond
 
 TEST (RetroTapeSaturator, StereoMatchesMonoPerChannel)
 {
-    Retro_Tape_Saturator stereo, mono;
-    stereo.prepare (48000.0);
-    mono.prepare (48000.0);
-    auto left = sine (0.8, 1000.0, 48000.0, 2000);
-    std::vector<double> right (left.size(), 0.0);
-    auto expected = left;
-    stereo.processStereo (left.data(), right.data(), (int) left.size());
-    mono.processMono (expected.data(), (int) expected.size());
-    EXPECT_EQ (left, expected);
-    for (const double y : right)
-        EXPECT_EQ (y, 0.0);
+    // Different signals on the two channels, cut into blocks of these sizes in turn, so the stereo step's
+    // groups of samples start anywhere against the history's wrap and the blocks' ends.
+    const std::vector<int> blockCycles[] = {{2000}, {1, 2, 3, 5, 7, 131, 4, 133, 9}, {4, 4, 6, 3}};
+    for (const auto& blocks : blockCycles)
+    {
+        Retro_Tape_Saturator stereo, monoLeft, monoRight;
+        for (auto* t : {&stereo, &monoLeft, &monoRight})
+            t->prepare (48000.0);
+        auto left = sine (0.8, 1000.0, 48000.0, 2000);
+        std::vector<double> right (left.size());
+        std::mt19937 random (11);
+        std::uniform_real_distribution<double> noise (-1.5, 1.5);
+        for (auto& x : right)
+            x = noise (random);
+        right[700] = 0.0;
+        auto expectedLeft = left, expectedRight = right;
+        monoLeft.processMono (expectedLeft.data(), (int) expectedLeft.size());
+        monoRight.processMono (expectedRight.data(), (int) expectedRight.size());
+
+        size_t start = 0;
+        for (size_t b = 0; start < left.size(); ++b)
+        {
+            const int n = std::min (blocks[b % blocks.size()], (int) (left.size() - start));
+            stereo.processStereo (left.data() + start, right.data() + start, n);
+            start += (size_t) n;
+        }
+        EXPECT_EQ (left, expectedLeft) << blocks.size();
+        EXPECT_EQ (right, expectedRight) << blocks.size();
+        EXPECT_EQ (stereo.historyPosition, monoLeft.historyPosition);
+        EXPECT_EQ (stereo.alternate, monoLeft.alternate);
+    }
 }
 
 //==============================================================================

@@ -590,7 +590,7 @@ juce::Image drawPresetListBackground (const ArtManifest::Entry& e, bool withLock
     {
         // The lock panel's plate continues the list's to the right.
         const auto lockPlate = Rectangle<float> (
-            plate.getRight() - 40.0f, plate.getY() + 40.0f, (float) e.width - plate.getRight() + 32.0f, 520.0f);
+            plate.getRight() - 40.0f, plate.getY() + 40.0f, (float) e.width - plate.getRight() + 32.0f, 580.0f);
         Theme::drawPlate (g, lockPlate, 22.0f, Theme::panelLight, Theme::panel, 1.5f);
     }
     Theme::drawPlate (g, plate, 22.0f, Theme::panelLight, Theme::panel, 1.5f);

@@ -52,9 +52,43 @@ struct State_Pairs
     }
 };
 
-// The stereo loops, with the section counts fixed at compile time where they are the design's
-// (Direct > 0): the loops over the sections unroll and the states stay in registers instead of
-// going through memory from one sample to the next.
+// A chain's coefficients and both channels' states in registers, with the section counts fixed at
+// compile time where they are the design's (Direct > 0): the loops over the sections unroll and the
+// states stay in registers instead of going through memory from one sample to the next.
+template <int Direct, int Total>
+struct Chain_Registers
+{
+    static constexpr size_t size = Direct > 0 ? (size_t) Total : (size_t) Half_Band_Oversampler::maxStages;
+    const int direct, total;
+    __m128d coefficient[size], state[size];
+
+    Chain_Registers (const double* a, const State_Pairs& pairs, int runtimeDirect, int runtimeTotal) noexcept
+        : direct (Direct > 0 ? Direct : runtimeDirect)
+        , total (Direct > 0 ? Total : runtimeTotal)
+    {
+        for (int k = 0; k < total; ++k)
+        {
+            coefficient[k] = _mm_set1_pd (a[k]);
+            state[k] = pairs.s[k];
+        }
+    }
+
+    // The direct path on d and the delayed path on e.
+    void run (__m128d& d, __m128d& e) noexcept
+    {
+        for (int k = 0; k < direct; ++k)
+            d = allpassPair (d, coefficient[k], state[k]);
+        for (int k = direct; k < total; ++k)
+            e = allpassPair (e, coefficient[k], state[k]);
+    }
+
+    void storeTo (State_Pairs& pairs) const noexcept
+    {
+        for (int k = 0; k < total; ++k)
+            pairs.s[k] = state[k];
+    }
+};
+
 template <int Direct, int Total>
 void upStereo (const double* const* in,
                double* const* out,
@@ -64,27 +98,15 @@ void upStereo (const double* const* in,
                int runtimeDirect,
                int runtimeTotal) noexcept
 {
-    constexpr size_t size = Direct > 0 ? (size_t) Total : (size_t) Half_Band_Oversampler::maxStages;
-    const int direct = Direct > 0 ? Direct : runtimeDirect;
-    const int total = Direct > 0 ? Total : runtimeTotal;
-    __m128d coefficient[size], state[size];
-    for (int k = 0; k < total; ++k)
-    {
-        coefficient[k] = _mm_set1_pd (a[k]);
-        state[k] = pairs.s[k];
-    }
+    Chain_Registers<Direct, Total> chain (a, pairs, runtimeDirect, runtimeTotal);
     for (int i = 0; i < n; ++i)
     {
         __m128d d = _mm_set_pd (in[1][i], in[0][i]), e = d;
-        for (int k = 0; k < direct; ++k)
-            d = allpassPair (d, coefficient[k], state[k]);
-        for (int k = direct; k < total; ++k)
-            e = allpassPair (e, coefficient[k], state[k]);
+        chain.run (d, e);
         _mm_storeu_pd (out[0] + 2 * i, _mm_unpacklo_pd (d, e));
         _mm_storeu_pd (out[1] + 2 * i, _mm_unpackhi_pd (d, e));
     }
-    for (int k = 0; k < total; ++k)
-        pairs.s[k] = state[k];
+    chain.storeTo (pairs);
 }
 
 template <int Direct, int Total>
@@ -97,33 +119,21 @@ void downStereo (const double* const* in,
                  int runtimeDirect,
                  int runtimeTotal) noexcept
 {
-    constexpr size_t size = Direct > 0 ? (size_t) Total : (size_t) Half_Band_Oversampler::maxStages;
-    const int direct = Direct > 0 ? Direct : runtimeDirect;
-    const int total = Direct > 0 ? Total : runtimeTotal;
-    __m128d coefficient[size], state[size];
-    for (int k = 0; k < total; ++k)
-    {
-        coefficient[k] = _mm_set1_pd (a[k]);
-        state[k] = pairs.s[k];
-    }
+    Chain_Registers<Direct, Total> chain (a, pairs, runtimeDirect, runtimeTotal);
     const __m128d half = _mm_set1_pd (0.5);
     __m128d previous = delay;
     for (int i = 0; i < n; ++i)
     {
         const __m128d x0 = _mm_loadu_pd (in[0] + 2 * i), x1 = _mm_loadu_pd (in[1] + 2 * i);
         __m128d d = _mm_unpacklo_pd (x0, x1), e = _mm_unpackhi_pd (x0, x1);
-        for (int k = 0; k < direct; ++k)
-            d = allpassPair (d, coefficient[k], state[k]);
-        for (int k = direct; k < total; ++k)
-            e = allpassPair (e, coefficient[k], state[k]);
+        chain.run (d, e);
         const __m128d y = _mm_mul_pd (_mm_add_pd (previous, d), half);
         _mm_storel_pd (out[0] + i, y);
         _mm_storeh_pd (out[1] + i, y);
         previous = e;
     }
     delay = previous;
-    for (int k = 0; k < total; ++k)
-        pairs.s[k] = state[k];
+    chain.storeTo (pairs);
 }
 #endif
 } // namespace

@@ -1,6 +1,7 @@
 #include "Modern_Detector.h"
 
 #include "Decibel_Math.h"
+#include "Vector_Math.h"
 
 #include <algorithm>
 #include <limits>
@@ -59,13 +60,18 @@ void Modern_Channel::processLinkedBlock (const double* l, const double* r, doubl
 void Modern_Channel::gainsForMagnitudes (double* gains, int n)
 {
     // Levels in dB; -infinity marks a magnitude below the knee's lower edge, whose static
-    // reduction is 0 (staticReduction gives 0 for it) without a logarithm.
+    // reduction is 0 (staticReduction gives 0 for it). Magnitudes under 1e-6 (-120 dB) go in as
+    // 1e-6: their level is the -100 dB floor either way, and silence stays off the logarithm's
+    // slow path.
     const double edgeDb = thresholdDb - kneeHalfWidthDb;
     const double edge = edgeDb > -100.0 ? kneeEdge.below (edgeDb) : 0.0;
     for (int i = 0; i < n; ++i)
+        blockLogs[i] = std::max (blockLevels[i], 1e-6);
+    Vector_Math::logs (blockLogs, blockLogs, n);
+    for (int i = 0; i < n; ++i)
     {
-        const double x = blockLevels[i];
-        blockLevels[i] = x < edge ? -std::numeric_limits<double>::infinity() : levelDb (x);
+        const double levelDb = std::max (Decibel_Math::decibelsPerNeper * blockLogs[i], -100.0);
+        blockLevels[i] = blockLevels[i] < edge ? -std::numeric_limits<double>::infinity() : levelDb;
     }
 
     for (int i = 0; i < n; ++i)
@@ -76,10 +82,10 @@ void Modern_Channel::gainsForMagnitudes (double* gains, int n)
     }
 
     for (int i = 0; i < n; ++i)
-    {
-        const double gainDb = blockLevels[i];
-        gains[i] = gainDb > -100.0 ? Decibel_Math::toGain (gainDb) : 0.0;
-    }
+        gains[i] = blockLevels[i] * Decibel_Math::nepersPerDecibel;
+    Vector_Math::exps (gains, gains, n);
+    for (int i = 0; i < n; ++i)
+        gains[i] = blockLevels[i] > -100.0 ? gains[i] : 0.0;
 }
 
 double Modern_Channel::linkedLevelDb() const { return levelDb (linkedLevel); }

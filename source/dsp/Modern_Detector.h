@@ -72,8 +72,10 @@ private:
     double appliedReduction();
     void gainsForMagnitudes (double* gains, int n);
 
-    // Block scratch: magnitudes, then their levels in dB, then the gains in dB.
+    // Block scratch: magnitudes, then their levels in dB, then the gains in dB; and the
+    // magnitudes' logarithms.
     double blockLevels[blockLength]{};
+    double blockLogs[blockLength]{};
 };
 
 // Detector pair of the "Modern" model.

@@ -3,6 +3,7 @@
 #include "Decibel_Math.h"
 #include "Detector_Guard.h"
 #include "Gain_Table.h"
+#include "Vector_Math.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -76,15 +77,19 @@ void Opto_Mode_Channel::processLinkedBlock (const double* l, const double* r, do
 void Opto_Mode_Channel::gainsForMeans (double* gains, int n)
 {
     // Levels in dB; -infinity marks a mean below the knee's lower edge, whose target is 0
-    // (targetFor gives 0 for it) without a logarithm.
+    // (targetFor gives 0 for it). Means under 1e-6 read -120 dB; they go into the logarithm as 1
+    // so that silence stays off its slow path.
     const double edge = kneeWidth >= 0.0 ? kneeEdge.below (threshold - kneeWidth / 2.0) : 0.0;
+    for (int i = 0; i < n; ++i)
+        blockLogs[i] = blockLevels[i] < 0.000001 ? 1.0 : blockLevels[i];
+    Vector_Math::logs (blockLogs, blockLogs, n);
     for (int i = 0; i < n; ++i)
     {
         const double mean = blockLevels[i];
         if (mean >= 0.000001 && mean < edge)
             blockLevels[i] = -std::numeric_limits<double>::infinity();
         else
-            blockLevels[i] = mean < 0.000001 ? -120.0 : Decibel_Math::toDecibels (mean);
+            blockLevels[i] = mean < 0.000001 ? -120.0 : Decibel_Math::decibelsPerNeper * blockLogs[i];
     }
 
     for (int i = 0; i < n; ++i)
@@ -101,8 +106,11 @@ void Opto_Mode_Channel::gainsForMeans (double* gains, int n)
         for (int i = 0; i < n; ++i)
             gains[i] = Gain_Table::lookup (blockLevels[i]);
     else
+    {
         for (int i = 0; i < n; ++i)
-            gains[i] = Decibel_Math::toGain (blockLevels[i]);
+            gains[i] = blockLevels[i] * Decibel_Math::nepersPerDecibel;
+        Vector_Math::exps (gains, gains, n);
+    }
 }
 
 double Opto_Mode_Channel::processMono (const double& x)

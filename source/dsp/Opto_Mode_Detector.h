@@ -53,8 +53,10 @@ private:
     double targetFor (double level) const;
     void gainsForMeans (double* gains, int n);
 
-    // Block scratch: the stage means, then their levels in dB, then the negated reductions.
+    // Block scratch: the stage means, then their levels in dB, then the negated reductions; and
+    // the means' logarithms.
     double blockLevels[blockLength]{};
+    double blockLogs[blockLength]{};
 };
 
 // Detector pair of the "OPTO" model.

@@ -1,5 +1,7 @@
 #include "dsp/Compressor_Core.h"
 
+#include "DetectorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -831,7 +833,8 @@ TEST (CompressorCore, BadInputBlockDoesNotStick)
 }
 
 // In feed-forward the main detectors run chunk by chunk unless the glue pair is read as well; the
-// output must be what stepping every sample gives.
+// output must be what stepping every sample gives (to the rounding of the block forms' level
+// conversions; the other modes' block forms give exactly the same).
 TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
 {
     struct Case
@@ -925,15 +928,17 @@ TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
                                   &Compressor_Core::glueGainRight,
                                   &Compressor_Core::publishLeft,
                                   &Compressor_Core::publishRight})
-            EXPECT_EQ ((*chunking).*member, (*stepping).*member) << c.name;
-        EXPECT_EQ (chunking->publishedGainLeft.load(), stepping->publishedGainLeft.load()) << c.name;
+            EXPECT_PRED2 (detector_test::agreesWithBlockForm, (*chunking).*member, (*stepping).*member) << c.name;
+        EXPECT_PRED2 (
+            detector_test::agreesWithBlockForm, chunking->publishedGainLeft.load(), stepping->publishedGainLeft.load())
+            << c.name;
 
         for (int ch = 0; ch < c.channels; ++ch)
             for (int i = 0; i < n; ++i)
             {
                 // The NaN sample passes through the audio path in both.
                 const double a = chunked.getSample (ch, i), b = stepped.getSample (ch, i);
-                ASSERT_TRUE (a == b || (std::isnan (a) && std::isnan (b)))
+                ASSERT_PRED2 (detector_test::agreesWithBlockForm, a, b)
                     << c.name << ", channel " << ch << ", sample " << i << ": " << a << " against " << b;
             }
     }

@@ -1,5 +1,7 @@
 #include "dsp/Modern_Detector.h"
 
+#include "DetectorTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -203,7 +205,8 @@ TEST (ModernDetector, NonFiniteSamplesCountAsSilence)
     EXPECT_EQ (bad.feed (0.5, 2000), clean.feed (0.5, 2000));
 }
 
-// The block form gives what the per-sample calls give, sample for sample: mono and linked (both
+// The block form gives what the per-sample calls give (to the rounding of its level conversions),
+// sample for sample: mono and linked (both
 // level forms), with and without RMS smoothing and the soft floor.
 TEST (ModernDetector, BlockFormMatchesTheSampleCalls)
 {
@@ -244,7 +247,8 @@ TEST (ModernDetector, BlockFormMatchesTheSampleCalls)
         {
             const double g =
                 c.linked ? stepped.pair.left->processLinked (l[i], r[i]) : stepped.pair.left->processMono (l[i]);
-            ASSERT_EQ (gains[i], g) << "linked " << c.linked << ", RMS " << c.peakRms << ", sample " << i;
+            ASSERT_PRED2 (detector_test::agreesWithBlockForm, gains[i], g)
+                << "linked " << c.linked << ", RMS " << c.peakRms << ", sample " << i;
         }
     }
 }

@@ -154,7 +154,8 @@ TEST (Opto_Mode_Detector, GainTableOnTheGluePathAndPrepareClearsTheState)
     EXPECT_EQ (glue.left->processMono (0.0), 1.0);
 }
 
-// The block form gives what the per-sample calls give, sample for sample, with the gain table on
+// The block form gives what the per-sample calls give (to the rounding of its level conversions),
+// sample for sample, with the gain table on
 // and off, mono and linked, across silence, the knee and a loud burst.
 TEST (Opto_Mode_Detector, BlockFormMatchesTheSampleCalls)
 {
@@ -185,7 +186,8 @@ TEST (Opto_Mode_Detector, BlockFormMatchesTheSampleCalls)
             for (size_t i = 0; i < l.size(); ++i)
             {
                 const double g = linked ? stepped.left->processLinked (l[i], r[i]) : stepped.left->processMono (l[i]);
-                ASSERT_EQ (gains[i], g) << "table " << table << ", linked " << linked << ", sample " << i;
+                ASSERT_PRED2 (detector_test::agreesWithBlockForm, gains[i], g)
+                    << "table " << table << ", linked " << linked << ", sample " << i;
             }
         }
 }

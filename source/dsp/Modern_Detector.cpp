@@ -130,8 +130,11 @@ void Modern_Channel::updateEnvelope (double reductionDb)
         g = std::sqrt (rmsState);
     }
 
-    const double c = g > envelope ? attackCoef : releaseCoef;
-    envelope = g * (1.0 - c) + envelope * c;
+    // Both candidate steps, then the choice: the same arithmetic as choosing the coefficient first,
+    // with the comparison off the envelope's chain of dependent operations.
+    const double attackStep = g * (1.0 - attackCoef) + envelope * attackCoef;
+    const double releaseStep = g * (1.0 - releaseCoef) + envelope * releaseCoef;
+    envelope = g > envelope ? attackStep : releaseStep;
 }
 
 double Modern_Channel::appliedReduction()

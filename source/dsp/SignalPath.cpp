@@ -442,10 +442,14 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer)
     }
     const int workLength = mainWork.getNumSamples();
 
-    // Dry copy for Master Mix, before the preamp
+    // Dry copy for Master Mix, before the preamp. A mix held at 100 % passes the wet signal as it
+    // is and needs none.
+    const double mixTarget = std::isfinite (masterMix) ? masterMix : 1.0;
+    const bool mixSteady = mixTarget == masterMixCurrent && std::isfinite (masterMixCurrent);
     mixDryBuffer.setSize (2, workLength, false, false, true);
-    for (int ch = 0; ch < c; ++ch)
-        mixDryBuffer.copyFrom (ch, 0, mainWork, ch, 0, workLength);
+    if (!scListen && !(mixSteady && mixTarget == 1.0))
+        for (int ch = 0; ch < c; ++ch)
+            mixDryBuffer.copyFrom (ch, 0, mainWork, ch, 0, workLength);
 
     if (s.preampMix > 0.0 && !bypass)
     {
@@ -466,9 +470,9 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer)
 
     if (!scListen)
     {
-        const double m = std::isfinite (masterMix) ? masterMix : 1.0;
+        const double m = mixTarget;
         juce::AudioBuffer<double> dry (mixDryBuffer.getArrayOfWritePointers(), c, workLength);
-        if (m != masterMixCurrent || !std::isfinite (masterMixCurrent))
+        if (!mixSteady)
         {
             const double start = std::isfinite (masterMixCurrent) ? masterMixCurrent : m;
             if (workLength > 0)
@@ -477,14 +481,11 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer)
                 dry.applyGainRamp (0, workLength, 1.0 - start, 1.0 - m);
             }
             masterMixCurrent = m;
+            for (int ch = 0; ch < c; ++ch)
+                mainWork.addFrom (ch, 0, dry, ch, 0, workLength);
         }
-        else
-        {
-            mainWork.applyGain (m);
-            dry.applyGain (1.0 - m);
-        }
-        for (int ch = 0; ch < c; ++ch)
-            mainWork.addFrom (ch, 0, dry, ch, 0, workLength);
+        else if (m != 1.0)
+            mixSteadily (mainWork, dry, m);
     }
 
     if (upsample)
@@ -547,6 +548,27 @@ void SignalPath::process (juce::AudioBuffer<double>& buffer)
 
     if (metering)
         meterOutput (c, n);
+}
+
+void SignalPath::mixSteadily (juce::AudioBuffer<double>& wet, const juce::AudioBuffer<double>& dry, double m)
+{
+    // One pass of what scaling both and adding gives; at 0 % the wet signal counts as cleared
+    // (an infinity in it must not turn into a NaN).
+    const int length = wet.getNumSamples();
+    for (int ch = 0; ch < wet.getNumChannels(); ++ch)
+    {
+        double* w = wet.getWritePointer (ch);
+        const double* d = dry.getReadPointer (ch);
+        if (m == 0.0)
+            for (int i = 0; i < length; ++i)
+                w[i] = 0.0 + d[i];
+        else
+        {
+            const double dryGain = 1.0 - m;
+            for (int i = 0; i < length; ++i)
+                w[i] = w[i] * m + d[i] * dryGain;
+        }
+    }
 }
 
 template <typename Sample>

@@ -145,6 +145,8 @@ private:
     void routeBuses (juce::AudioBuffer<double>& buffer, int channels, int extSideChain);
     void meterInput (int channels, int numSamples);
     void meterOutput (int channels, int numSamples);
+    // wet = wet * m + dry * (1 - m) while the mix holds still.
+    static void mixSteadily (juce::AudioBuffer<double>& wet, const juce::AudioBuffer<double>& dry, double m);
     void fallMeters (int numSamples);
     void configureEngine();
 

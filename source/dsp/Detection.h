@@ -38,9 +38,13 @@ public:
     double process (const double& input, const double& floor) override
     {
         state = input;
-        if (floor > state)
-            return floor - (range - range / ((floor - state) * 0.01666667 + 1.0));
-        return state;
+        return applied (state, floor, range);
+    }
+
+    // The applied reduction for a smoothed reduction and a static one, without the state.
+    static double applied (double input, double floor, double range) noexcept
+    {
+        return floor > input ? floor - (range - range / ((floor - input) * 0.01666667 + 1.0)) : input;
     }
 
     double range = 60.0;

@@ -74,12 +74,35 @@ void Modern_Channel::gainsForMagnitudes (double* gains, int n)
         blockLevels[i] = blockLevels[i] < edge ? -std::numeric_limits<double>::infinity() : levelDb;
     }
 
+    // The steps of gainForMagnitude with the detector's state in locals (the compiler keeps
+    // members in memory from one sample to the next, which lengthens the envelope's recursion).
+    if (n <= 0)
+        return;
+    double env = envelope, rms = rmsState, reduction = staticReductionDb;
+    const bool smoothed = rmsTimeMs > 0.0;
+    const double attack = attackCoef, release = releaseCoef, rmsKeep = rmsCoef, blend = optoBlend;
+    const double range = optoDetection.range;
     for (int i = 0; i < n; ++i)
     {
-        staticReduction (blockLevels[i]);
-        updateEnvelope (staticReductionDb);
-        blockLevels[i] = -appliedReduction();
+        reduction = staticReductionFor (blockLevels[i]);
+        double g = reduction;
+        if (smoothed)
+        {
+            rms = reduction * reduction * (1.0 - rmsKeep) + rmsKeep * rms;
+            g = std::sqrt (rms);
+        }
+        const double attackStep = g * (1.0 - attack) + env * attack;
+        const double releaseStep = g * (1.0 - release) + env * release;
+        env = g > env ? attackStep : releaseStep;
+
+        const double opto = Opto_Detection::applied (env, reduction, range);
+        blockLevels[i] = -(blend * opto + (1.0 - blend) * env);
     }
+    envelope = env;
+    rmsState = rms;
+    staticReductionDb = reduction;
+    plainDetection.setState (env);
+    optoDetection.setState (env);
 
     for (int i = 0; i < n; ++i)
         gains[i] = blockLevels[i] * Decibel_Math::nepersPerDecibel;
@@ -108,17 +131,19 @@ double Modern_Channel::gainForMagnitude (double x)
 
 double Modern_Channel::staticReduction (double level)
 {
+    staticReductionDb = staticReductionFor (level);
+    return staticReductionDb;
+}
+
+double Modern_Channel::staticReductionFor (double level) const
+{
     const double d = level - thresholdDb;
     if (d < -kneeHalfWidthDb)
-        staticReductionDb = 0.0;
-    else if (d > kneeHalfWidthDb)
-        staticReductionDb = d * slope;
-    else
-    {
-        const double k = d + kneeHalfWidthDb;
-        staticReductionDb = k * k * kneeScale * slope;
-    }
-    return staticReductionDb;
+        return 0.0;
+    if (d > kneeHalfWidthDb)
+        return d * slope;
+    const double k = d + kneeHalfWidthDb;
+    return k * k * kneeScale * slope;
 }
 
 void Modern_Channel::updateEnvelope (double reductionDb)

@@ -68,6 +68,7 @@ private:
     static double levelDb (double x);
     double gainForMagnitude (double magnitude);
     double staticReduction (double level);
+    double staticReductionFor (double level) const;
     void updateEnvelope (double reductionDb);
     double appliedReduction();
     void gainsForMagnitudes (double* gains, int n);

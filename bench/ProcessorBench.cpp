@@ -51,6 +51,14 @@ void processorPerSecond (benchmark::State& state)
         {"defaults", {}},
         {"oversampling", {{"OverSampling", 1.0f}}},
         {"lookahead 5 ms", {{"LookAhead Time", 5.0f}}},
+        // Every costly stage at once: Retro Tape at 50 %, British Green, oversampling, lookahead.
+        {"full chain",
+         {{"Threshold", -30.0f},
+          {"OverSampling", 1.0f},
+          {"Analog Flavor", 5.0f},
+          {"Preamp Spice", 3.0f},
+          {"Preamp Mix", 50.0f},
+          {"LookAhead Time", 5.0f}}},
     };
     const auto& setting = settings[(size_t) state.range (0)];
 
@@ -84,4 +92,4 @@ void processorPerSecond (benchmark::State& state)
 
 BENCHMARK (processorConstruction)->Unit (benchmark::kMillisecond);
 BENCHMARK (processorPreparation)->DenseRange (0, 1)->Unit (benchmark::kMillisecond);
-BENCHMARK (processorPerSecond)->DenseRange (0, 2)->Unit (benchmark::kMillisecond);
+BENCHMARK (processorPerSecond)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);

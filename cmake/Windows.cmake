@@ -9,11 +9,20 @@ endif()
 # Static libraries only: a plug-in DLL must not depend on DLLs beside it.
 set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 
+# The benchmarks measure the Linux build; this opt-in builds them for Windows too, to run under
+# Wine (Google Benchmark has no mingw package: it is cross-built from Debian's sources as well).
+option(LUMENITE_WINDOWS_BENCH "Cross-build Google Benchmark and the benchmarks for Windows" OFF)
+
 # libpng and libjpeg, cross-built from Debian's sources once per build folder.
 set(LUMENITE_CROSS_PREFIX "${CMAKE_BINARY_DIR}/cross-deps/prefix")
-if(NOT EXISTS "${LUMENITE_CROSS_PREFIX}/.complete")
-    message(STATUS "Cross-building libpng and libjpeg (tools/cross-deps.sh)")
-    execute_process(COMMAND "${CMAKE_CURRENT_LIST_DIR}/../tools/cross-deps.sh" "${CMAKE_BINARY_DIR}"
+set(lumenite_cross_deps_args "${CMAKE_BINARY_DIR}")
+if(LUMENITE_WINDOWS_BENCH)
+    list(APPEND lumenite_cross_deps_args --with-benchmark)
+endif()
+if(NOT EXISTS "${LUMENITE_CROSS_PREFIX}/.complete"
+   OR (LUMENITE_WINDOWS_BENCH AND NOT EXISTS "${LUMENITE_CROSS_PREFIX}/.benchmark"))
+    message(STATUS "Cross-building the Windows dependencies (tools/cross-deps.sh)")
+    execute_process(COMMAND "${CMAKE_CURRENT_LIST_DIR}/../tools/cross-deps.sh" ${lumenite_cross_deps_args}
         RESULT_VARIABLE lumenite_cross_deps_result)
     if(NOT lumenite_cross_deps_result EQUAL 0)
         message(FATAL_ERROR "tools/cross-deps.sh failed")
@@ -45,9 +54,10 @@ find_path(LUMENITE_GOOGLETEST_SOURCE CMakeLists.txt PATHS /usr/src/googletest/go
 set(LUMENITE_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix")
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/../tools/wine-run.sh;${LUMENITE_WINEPREFIX}")
 
-# The benchmarks measure the Linux build (Google Benchmark has no mingw package, and timings
-# under Wine say little about Windows).
-set(LUMENITE_BUILD_BENCH OFF)
+# Timings under Wine say little about Windows: the benchmarks are the Linux build's unless asked for.
+if(NOT LUMENITE_WINDOWS_BENCH)
+    set(LUMENITE_BUILD_BENCH OFF)
+endif()
 
 # The Windows part of the shared settings (an INTERFACE target).
 function(lumenite_windows_target target)

@@ -8,9 +8,10 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define LUMENITE_TAPE_SSE2 1
-#if defined(__GNUC__) && !defined(_WIN32) && (defined(__x86_64__) || defined(__i386__))
-// Four-lane sums where the processor has AVX, chosen at run time. Not on Windows, whose GCC
-// does not align the stack for 32-byte values.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+// Four-lane sums where the processor has AVX, chosen at run time. On Windows the build has every
+// aligned vector move encoded as an unaligned one: mingw's GCC does not align the stack for
+// 32-byte values.
 #include <immintrin.h>
 #define LUMENITE_TAPE_AVX 1
 #endif

@@ -4,9 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#if defined(__GNUC__) && !defined(_WIN32) && defined(__x86_64__)
-// Four lanes where the processor has AVX2, chosen at run time. Not on Windows, whose GCC does not
-// align the stack for 32-byte values.
+#if defined(__GNUC__) && defined(__x86_64__)
+// Four lanes where the processor has AVX2, chosen at run time.
 #include <immintrin.h>
 #define LUMENITE_VECTOR_MATH_AVX2 1
 #endif

@@ -1,7 +1,6 @@
 #include "Analog_Flavor_Convolver.h"
 
 #include "FlavorData.h"
-#include "Real_FFT.h"
 #include "Sample_Guard.h"
 
 #include <cmath>
@@ -48,17 +47,12 @@ constexpr std::array<const char*, Analog_Flavor_Convolver::numFlavours> flavourT
 // cross-fade the convolution uses when it installs a new engine.
 constexpr double handOverSeconds = 0.05;
 
-// Every embedded response has thousands of frames; JUCE's placeholder (a unit impulse held until
+// Every embedded response has thousands of frames; the convolution's placeholder (a unit impulse held until
 // the first response is loaded) has one, or a few after resampling to a high rate.
 constexpr int placeholderMaximumLength = 64;
 } // namespace
 
-Analog_Flavor_Convolver::Analog_Flavor_Convolver()
-{
-    // The convolution's engines are built on prepare and on response loads, after this.
-    Real_FFT::registerWithJuce();
-    makeUpRamp.setCurrentAndTargetValue (1.0f);
-}
+Analog_Flavor_Convolver::Analog_Flavor_Convolver() { makeUpRamp.setCurrentAndTargetValue (1.0f); }
 
 int Analog_Flavor_Convolver::sanitise (int flavour) noexcept
 {
@@ -75,6 +69,8 @@ void Analog_Flavor_Convolver::loadImpulseResponses (double sampleRate,
                                                     int numOutputChannels,
                                                     int maximumBlockSize)
 {
+    // The loader may be reading a response a request points at: it waits until prepare below.
+    convolution.stopLoading();
     inputChannels = numInputChannels;
     outputChannels = numOutputChannels;
 
@@ -83,7 +79,7 @@ void Analog_Flavor_Convolver::loadImpulseResponses (double sampleRate,
         if (sampleRate != set.rate)
             continue;
 
-        std::array<ResponseView, numFlavours> views{};
+        std::array<Background_Convolution::Response, numFlavours> views{};
         bool complete = true;
         for (int i = 0; i < numFlavours; ++i)
         {
@@ -117,11 +113,12 @@ void Analog_Flavor_Convolver::loadImpulseResponses (double sampleRate,
         requestLoad (wanted >= 1 ? wanted : (loadedFlavour >= 1 ? loadedFlavour : 1));
     }
 
-    convolution.prepare ({sampleRate, (juce::uint32) maximumBlock, (juce::uint32) juce::jmax (1, preparedChannels)});
+    convolution.prepare (sampleRate, maximumBlock);
     prepared = true;
 
     makeUpRamp.reset (sampleRate, handOverSeconds);
-    makeUpRamp.setCurrentAndTargetValue (convolution.getCurrentIRSize() > placeholderMaximumLength ? makeUpGain : 1.0f);
+    makeUpRamp.setCurrentAndTargetValue (convolution.getCurrentResponseLength() > placeholderMaximumLength ? makeUpGain
+                                                                                                           : 1.0f);
 
     currentFlavour.store (sanitise (requestedFlavour.load (relaxed)), relaxed);
     processedThisBlock = false;
@@ -131,14 +128,9 @@ void Analog_Flavor_Convolver::loadImpulseResponses (double sampleRate,
 void Analog_Flavor_Convolver::requestLoad (int flavour)
 {
     const auto& view = impulseResponses[(size_t) (flavour - 1)];
-    // From memory: the request only stores a small command in the loader's lock-free queue; the
-    // decoding and engine set-up run on the convolution's background thread.
-    convolution.loadImpulseResponse (view.data,
-                                     view.size,
-                                     juce::dsp::Convolution::Stereo::yes,
-                                     juce::dsp::Convolution::Trim::no,
-                                     0,
-                                     juce::dsp::Convolution::Normalise::no);
+    // From memory: the request only stores a pointer the loader picks up; the decoding and engine
+    // set-up run on the convolution's background thread.
+    convolution.requestResponse (view);
     loadedFlavour = flavour;
 }
 
@@ -192,10 +184,13 @@ void Analog_Flavor_Convolver::process (juce::AudioBuffer<float>& block)
     for (int start = 0; start < numSamples; start += maximumBlock)
     {
         const int length = juce::jmin (maximumBlock, numSamples - start);
-        juce::dsp::AudioBlock<float> slice (data, (size_t) channels, (size_t) start, (size_t) length);
-        convolution.process (juce::dsp::ProcessContextReplacing<float> (slice));
+        float* slice[2]{};
+        for (int ch = 0; ch < channels; ++ch)
+            slice[ch] = data[ch] + start;
+        convolution.process (slice, channels, length);
 
-        makeUpRamp.setTargetValue (convolution.getCurrentIRSize() > placeholderMaximumLength ? makeUpGain : 1.0f);
+        makeUpRamp.setTargetValue (convolution.getCurrentResponseLength() > placeholderMaximumLength ? makeUpGain
+                                                                                                     : 1.0f);
         if (makeUpRamp.isSmoothing())
         {
             for (int i = start; i < start + length; ++i)

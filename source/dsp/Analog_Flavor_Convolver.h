@@ -1,6 +1,8 @@
 #pragma once
 
-#include <juce_dsp/juce_dsp.h>
+#include "Background_Convolution.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <array>
 #include <atomic>
@@ -41,9 +43,9 @@ public:
     bool hasResponses() const noexcept { return responsesAvailable; }
     float getMakeUpGain() const noexcept { return makeUpGain; }
     int getPreparedChannels() const noexcept { return preparedChannels; }
-    // Length in frames of the response the convolution currently plays (a few for JUCE's placeholder).
+    // Length in frames of the response the convolution currently plays (1 for its placeholder).
     // Audio thread only (or while no block runs).
-    int getCurrentResponseLength() const { return convolution.getCurrentIRSize(); }
+    int getCurrentResponseLength() const { return convolution.getCurrentResponseLength(); }
 
     // Latency in samples of the stage at the prepared rate; 0 until a response set exists.
     std::atomic<int> irLatency{0};
@@ -55,18 +57,12 @@ public:
     std::atomic<int> requestedFlavour{0};
 
 private:
-    struct ResponseView
-    {
-        const void* data = nullptr;
-        size_t size = 0;
-    };
-
     void requestLoad (int flavour);
     int latencyFor (int flavour) const noexcept;
     static int sanitise (int flavour) noexcept;
 
-    juce::dsp::Convolution convolution;
-    std::array<ResponseView, numFlavours> impulseResponses{};
+    Background_Convolution convolution;
+    std::array<Background_Convolution::Response, numFlavours> impulseResponses{};
     bool responsesAvailable = false;
     float makeUpGain = 1.0f;
     int processChannels = 2;
@@ -83,7 +79,7 @@ private:
     bool processedThisBlock = false;
     bool running = false;
 
-    // The make-up applies only while a real response plays (not JUCE's one-sample placeholder),
+    // The make-up applies only while a real response plays (not the one-sample placeholder),
     // ramped over the same 50 ms as the convolution's own engine cross-fade.
     juce::LinearSmoothedValue<float> makeUpRamp;
 };

@@ -59,10 +59,12 @@ void flavour (benchmark::State& state)
 }
 
 // One forward real transform (full spectrum, as the convolution asks for it) and one inverse, the
-// pair the convolution runs per channel and block; the argument is the order (10: 1024 points).
+// pair the convolution runs per channel and block. Arguments: the order (10: 1024 points), and 1
+// where the AVX passes may run, 0 for the SSE2 passes.
 void realFFTPair (benchmark::State& state)
 {
     const int order = (int) state.range (0);
+    Real_FFT::allowWideVectors (state.range (1) != 0);
     const int n = 1 << order;
     Real_FFT fft (order);
     std::vector<float> data ((size_t) (2 * n));
@@ -76,10 +78,11 @@ void realFFTPair (benchmark::State& state)
         fft.inverseReal (data.data());
         benchmark::DoNotOptimize (data.data());
     }
+    Real_FFT::allowWideVectors (true);
 }
 } // namespace
 
-BENCHMARK (realFFTPair)->DenseRange (9, 11, 1)->Unit (benchmark::kNanosecond);
+BENCHMARK (realFFTPair)->ArgsProduct ({{9, 10, 11}, {1, 0}})->Unit (benchmark::kNanosecond);
 BENCHMARK (flavour)
     ->ArgsProduct ({benchmark::CreateDenseRange (1, Analog_Flavor_Convolver::numFlavours, 1), {48000, 192000}})
     ->Unit (benchmark::kMillisecond);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <complex>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -40,17 +41,23 @@ std::vector<float> noise (int n, int seed)
     return x;
 }
 
-class RealFFTTest : public ::testing::TestWithParam<int>
+// The order, and whether the AVX passes may run (false: the SSE2 passes even where AVX is present).
+class RealFFTTest : public ::testing::TestWithParam<std::tuple<int, bool>>
 {
 protected:
-    void SetUp() override { Real_FFT::registerWithJuce(); }
+    void SetUp() override
+    {
+        Real_FFT::registerWithJuce();
+        Real_FFT::allowWideVectors (std::get<1> (GetParam()));
+    }
+    void TearDown() override { Real_FFT::allowWideVectors (true); }
 };
 
 // Every layout juce::dsp::FFT promises, against the double-precision DFT; juce::dsp::FFT gives
 // exactly this engine's results once it is registered.
 TEST_P (RealFFTTest, MatchesTheReferenceInEveryLayout)
 {
-    const int order = GetParam();
+    const int order = std::get<0> (GetParam());
     const int n = 1 << order;
     // Single-precision rounding grows with the size of the sums.
     const double spectrumTolerance = 4e-7 * std::sqrt ((double) n) * order;
@@ -110,5 +117,7 @@ TEST_P (RealFFTTest, MatchesTheReferenceInEveryLayout)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Orders, RealFFTTest, ::testing::Range (Real_FFT::minimumOrder, 13));
+INSTANTIATE_TEST_SUITE_P (Orders,
+                          RealFFTTest,
+                          ::testing::Combine (::testing::Range (Real_FFT::minimumOrder, 13), ::testing::Bool()));
 } // namespace

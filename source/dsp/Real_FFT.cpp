@@ -79,6 +79,48 @@ inline void storeInterleaved (float* p, Oct re, Oct im) noexcept
     _mm256_storeu_ps (p + 8, _mm256_permute2f128_ps (low, high, 0x31));
 }
 
+// Row t, lane l to base[to[l] + t], four rows: each half of the lanes as a 4 x 4 transpose.
+inline void scatterRows (Oct (&rows)[4], float* base, const int* to) noexcept
+{
+    for (int half = 0; half < 2; ++half)
+    {
+        __m128 a = half == 0 ? _mm256_castps256_ps128 (rows[0].v) : _mm256_extractf128_ps (rows[0].v, 1);
+        __m128 b = half == 0 ? _mm256_castps256_ps128 (rows[1].v) : _mm256_extractf128_ps (rows[1].v, 1);
+        __m128 c = half == 0 ? _mm256_castps256_ps128 (rows[2].v) : _mm256_extractf128_ps (rows[2].v, 1);
+        __m128 d = half == 0 ? _mm256_castps256_ps128 (rows[3].v) : _mm256_extractf128_ps (rows[3].v, 1);
+        _MM_TRANSPOSE4_PS (a, b, c, d);
+        const int* t = to + 4 * half;
+        _mm_storeu_ps (base + t[0], a);
+        _mm_storeu_ps (base + t[1], b);
+        _mm_storeu_ps (base + t[2], c);
+        _mm_storeu_ps (base + t[3], d);
+    }
+}
+
+// Eight rows: an 8 x 8 transpose.
+inline void scatterRows (Oct (&rows)[8], float* base, const int* to) noexcept
+{
+    __m256 t[8], u[8];
+    for (int i = 0; i < 8; i += 2)
+    {
+        t[i] = _mm256_unpacklo_ps (rows[i].v, rows[i + 1].v);
+        t[i + 1] = _mm256_unpackhi_ps (rows[i].v, rows[i + 1].v);
+    }
+    // Lanes 0 and 4 of rows 0-3 in u[0], of rows 4-7 in u[4]; 1 and 5 in u[1] and u[5], and so on.
+    for (int i = 0; i < 8; i += 4)
+    {
+        u[i] = _mm256_shuffle_ps (t[i], t[i + 2], _MM_SHUFFLE (1, 0, 1, 0));
+        u[i + 1] = _mm256_shuffle_ps (t[i], t[i + 2], _MM_SHUFFLE (3, 2, 3, 2));
+        u[i + 2] = _mm256_shuffle_ps (t[i + 1], t[i + 3], _MM_SHUFFLE (1, 0, 1, 0));
+        u[i + 3] = _mm256_shuffle_ps (t[i + 1], t[i + 3], _MM_SHUFFLE (3, 2, 3, 2));
+    }
+    for (int l = 0; l < 4; ++l)
+    {
+        _mm256_storeu_ps (base + to[l], _mm256_permute2f128_ps (u[l], u[l + 4], 0x20));
+        _mm256_storeu_ps (base + to[l + 4], _mm256_permute2f128_ps (u[l], u[l + 4], 0x31));
+    }
+}
+
 #define LUMENITE_FFT_WIDE Oct
 #include "Real_FFT_Passes.inc"
 #undef LUMENITE_FFT_WIDE
@@ -103,9 +145,31 @@ bool useWideVectors() noexcept
 #endif
 }
 
+// Tables and scratch start at a cache line (their vectors hold padding floats for it), so that the
+// vector loads of the passes do not straddle two lines.
+constexpr size_t padding = 16;
+
+const float* alignedStart (const std::vector<float>& v) noexcept
+{
+    const auto address = reinterpret_cast<std::uintptr_t> (v.data());
+    return v.data() + ((64 - address % 64) % 64) / sizeof (float);
+}
+
+float* alignedStart (std::vector<float>& v) noexcept
+{
+    return const_cast<float*> (alignedStart (static_cast<const std::vector<float>&> (v)));
+}
+
+std::vector<float> paddedCopy (const std::vector<float>& values)
+{
+    std::vector<float> copy (values.size() + padding);
+    std::copy (values.begin(), values.end(), alignedStart (copy));
+    return copy;
+}
+
 Layout layoutOf (int points, int bits, const std::vector<int>& reversed, const std::vector<float>& twiddles) noexcept
 {
-    return {points, bits, reversed.data(), twiddles.data()};
+    return {points, bits, reversed.data(), alignedStart (twiddles)};
 }
 } // namespace
 
@@ -125,33 +189,37 @@ Real_FFT::Plan::Plan (int numPoints)
     }
 
     const double pi = 3.14159265358979323846;
+    std::vector<float> values;
     if (points < 16)
     {
-        twiddles.resize ((size_t) (2 * points));
+        values.resize ((size_t) (2 * points));
         for (int h = 1; h < points; h *= 2)
             for (int k = 0; k < h; ++k)
             {
                 const double angle = -pi * (double) k / (double) h;
-                twiddles[(size_t) (h + k)] = (float) std::cos (angle);
-                twiddles[(size_t) (points + h + k)] = (float) std::sin (angle);
+                values[(size_t) (h + k)] = (float) std::cos (angle);
+                values[(size_t) (points + h + k)] = (float) std::sin (angle);
             }
-        return;
     }
 
-    // The first pass does two stages when the count is even, three when it is odd; each radix-4
-    // pass after it turns transforms of length h into ones of length 4h.
-    for (int h = (bits & 1) == 0 ? 4 : 8; h < points; h *= 4)
+    else
     {
-        const size_t offset = twiddles.size();
-        twiddles.resize (offset + (size_t) (6 * h));
-        for (int j = 1; j <= 3; ++j)
-            for (int k = 0; k < h; ++k)
-            {
-                const double angle = -2.0 * pi * (double) (j * k) / (double) (4 * h);
-                twiddles[offset + (size_t) ((2 * j - 2) * h + k)] = (float) std::cos (angle);
-                twiddles[offset + (size_t) ((2 * j - 1) * h + k)] = (float) std::sin (angle);
-            }
+        // The first pass does two stages when the count is even, three when it is odd; each
+        // radix-4 pass after it turns transforms of length h into ones of length 4h.
+        for (int h = (bits & 1) == 0 ? 4 : 8; h < points; h *= 4)
+        {
+            const size_t offset = values.size();
+            values.resize (offset + (size_t) (6 * h));
+            for (int j = 1; j <= 3; ++j)
+                for (int k = 0; k < h; ++k)
+                {
+                    const double angle = -2.0 * pi * (double) (j * k) / (double) (4 * h);
+                    values[offset + (size_t) ((2 * j - 2) * h + k)] = (float) std::cos (angle);
+                    values[offset + (size_t) ((2 * j - 1) * h + k)] = (float) std::sin (angle);
+                }
+        }
     }
+    twiddles = paddedCopy (values);
 }
 
 //==============================================================================
@@ -159,19 +227,20 @@ Real_FFT::Real_FFT (int order)
     : size (1 << order)
     , half (1 << (order - 1))
     , full (1 << order)
-    , splitRe ((size_t) (1 << (order - 1)))
-    , splitIm ((size_t) (1 << (order - 1)))
-    , scratchRe ((size_t) (1 << order))
-    , scratchIm ((size_t) (1 << order))
+    , scratchRe ((size_t) (1 << order) + padding)
+    , scratchIm ((size_t) (1 << order) + padding)
 {
     jassert (order >= minimumOrder && order <= maximumOrder);
     const double pi = 3.14159265358979323846;
+    std::vector<float> cosines ((size_t) (size / 2)), sines ((size_t) (size / 2));
     for (int k = 0; k < size / 2; ++k)
     {
         const double angle = -2.0 * pi * (double) k / (double) size;
-        splitRe[(size_t) k] = (float) std::cos (angle);
-        splitIm[(size_t) k] = (float) std::sin (angle);
+        cosines[(size_t) k] = (float) std::cos (angle);
+        sines[(size_t) k] = (float) std::sin (angle);
     }
+    splitRe = paddedCopy (cosines);
+    splitIm = paddedCopy (sines);
 }
 
 void Real_FFT::allowWideVectors (bool allowed) noexcept { wideVectorsAllowed.store (allowed); }
@@ -190,12 +259,22 @@ void Real_FFT::forwardReal (float* data, bool nonNegativeOnly) const noexcept
     lock();
 #if LUMENITE_FFT_AVX
     if (useWideVectors())
-        wide::forwardReal (
-            plan, splitRe.data(), splitIm.data(), data, !nonNegativeOnly, scratchRe.data(), scratchIm.data());
+        wide::forwardReal (plan,
+                           alignedStart (splitRe),
+                           alignedStart (splitIm),
+                           data,
+                           !nonNegativeOnly,
+                           alignedStart (scratchRe),
+                           alignedStart (scratchIm));
     else
 #endif
-        base::forwardReal (
-            plan, splitRe.data(), splitIm.data(), data, !nonNegativeOnly, scratchRe.data(), scratchIm.data());
+        base::forwardReal (plan,
+                           alignedStart (splitRe),
+                           alignedStart (splitIm),
+                           data,
+                           !nonNegativeOnly,
+                           alignedStart (scratchRe),
+                           alignedStart (scratchIm));
     unlock();
 }
 
@@ -205,10 +284,20 @@ void Real_FFT::inverseReal (float* data) const noexcept
     lock();
 #if LUMENITE_FFT_AVX
     if (useWideVectors())
-        wide::inverseReal (plan, splitRe.data(), splitIm.data(), data, scratchRe.data(), scratchIm.data());
+        wide::inverseReal (plan,
+                           alignedStart (splitRe),
+                           alignedStart (splitIm),
+                           data,
+                           alignedStart (scratchRe),
+                           alignedStart (scratchIm));
     else
 #endif
-        base::inverseReal (plan, splitRe.data(), splitIm.data(), data, scratchRe.data(), scratchIm.data());
+        base::inverseReal (plan,
+                           alignedStart (splitRe),
+                           alignedStart (splitIm),
+                           data,
+                           alignedStart (scratchRe),
+                           alignedStart (scratchIm));
     unlock();
 }
 
@@ -221,10 +310,10 @@ void Real_FFT::perform (const std::complex<float>* input, std::complex<float>* o
     lock();
 #if LUMENITE_FFT_AVX
     if (useWideVectors())
-        wide::complexTransform (plan, in, out, inverse, scratchRe.data(), scratchIm.data());
+        wide::complexTransform (plan, in, out, inverse, alignedStart (scratchRe), alignedStart (scratchIm));
     else
 #endif
-        base::complexTransform (plan, in, out, inverse, scratchRe.data(), scratchIm.data());
+        base::complexTransform (plan, in, out, inverse, alignedStart (scratchRe), alignedStart (scratchIm));
     unlock();
 }
 

@@ -63,7 +63,8 @@ private:
 
     int size = 4;
     Plan half, full;
-    // exp(-2 pi i k / size) for k < size / 2: the split of the real transform.
+    // exp(-2 pi i k / size) for k < size / 2: the split of the real transform. These, the plans'
+    // twiddles and the scratch space are used from their first cache line boundary on.
     std::vector<float> splitRe, splitIm;
     mutable std::vector<float> scratchRe, scratchIm;
     mutable std::atomic_flag busy = ATOMIC_FLAG_INIT;

@@ -136,14 +136,9 @@ const bool cpuHasAvx = []
 
 std::atomic<bool> wideVectorsAllowed{true};
 
-bool useWideVectors() noexcept
-{
 #if LUMENITE_FFT_AVX
-    return cpuHasAvx && wideVectorsAllowed.load (std::memory_order_relaxed);
-#else
-    return false;
+bool useWideVectors() noexcept { return cpuHasAvx && wideVectorsAllowed.load (std::memory_order_relaxed); }
 #endif
-}
 
 // Tables and scratch start at a cache line (their vectors hold padding floats for it), so that the
 // vector loads of the passes do not straddle two lines.

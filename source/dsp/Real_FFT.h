@@ -39,8 +39,8 @@ public:
     // below FFTW and IPP should a build enable them. Any thread; cheap after the first call.
     static void registerWithJuce();
 
-    // For tests: false makes transforms started afterwards use the SSE2 passes even where the
-    // processor has AVX. Any thread.
+    // For tests and benchmarks: false makes transforms started afterwards use the four-lane (SSE2)
+    // passes even where the processor has AVX. Any thread.
     static void allowWideVectors (bool allowed) noexcept;
 
 private:

@@ -3,49 +3,176 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
+#include <cstdint>
 #include <thread>
 
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define LUMENITE_FFT_SSE 1
+#if defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32) && (defined(__x86_64__) || defined(__i386__))
+// Eight-lane passes where the processor has AVX, chosen at run time. Not on Windows, whose GCC
+// does not align the stack for 32-byte values.
+#include <immintrin.h>
+#define LUMENITE_FFT_AVX 1
+#endif
 #endif
 
 namespace
 {
-#if LUMENITE_FFT_SSE
-// Four lanes of float with the operators the butterflies use (each lane the scalar arithmetic).
-struct Quad
+// What the passes need of a Plan.
+struct Layout
 {
-    __m128 v;
-    static Quad load (const float* p) noexcept { return {_mm_loadu_ps (p)}; }
-    void store (float* p) const noexcept { _mm_storeu_ps (p, v); }
-    friend Quad operator+ (Quad a, Quad b) noexcept { return {_mm_add_ps (a.v, b.v)}; }
-    friend Quad operator- (Quad a, Quad b) noexcept { return {_mm_sub_ps (a.v, b.v)}; }
-    friend Quad operator* (Quad a, Quad b) noexcept { return {_mm_mul_ps (a.v, b.v)}; }
+    int points;
+    int bits;
+    const int* reversed;
+    const float* twiddles;
 };
-constexpr int lanes = 4;
-#else
-struct Quad
+
+namespace base
 {
-    float v;
-    static Quad load (const float* p) noexcept { return {*p}; }
-    void store (float* p) const noexcept { *p = v; }
-    friend Quad operator+ (Quad a, Quad b) noexcept { return {a.v + b.v}; }
-    friend Quad operator- (Quad a, Quad b) noexcept { return {a.v - b.v}; }
-    friend Quad operator* (Quad a, Quad b) noexcept { return {a.v * b.v}; }
+#define LUMENITE_FFT_WIDE Quad
+#include "Real_FFT_Passes.inc"
+#undef LUMENITE_FFT_WIDE
+} // namespace base
+
+#if LUMENITE_FFT_AVX
+#pragma GCC push_options
+#pragma GCC target("avx")
+namespace wide
+{
+struct Oct
+{
+    static constexpr int lanes = 8;
+    __m256 v;
+    static Oct load (const float* p) noexcept { return {_mm256_loadu_ps (p)}; }
+    static Oct fill (float x) noexcept { return {_mm256_set1_ps (x)}; }
+    void store (float* p) const noexcept { _mm256_storeu_ps (p, v); }
 };
-constexpr int lanes = 1;
+
+// Free functions rather than friends: GCC gives a friend defined in its class no target options.
+inline Oct operator+ (Oct a, Oct b) noexcept { return {_mm256_add_ps (a.v, b.v)}; }
+inline Oct operator- (Oct a, Oct b) noexcept { return {_mm256_sub_ps (a.v, b.v)}; }
+inline Oct operator* (Oct a, Oct b) noexcept { return {_mm256_mul_ps (a.v, b.v)}; }
+
+inline Oct negate (Oct a) noexcept { return {_mm256_xor_ps (a.v, _mm256_set1_ps (-0.0f))}; }
+
+inline Oct reverse (Oct a) noexcept
+{
+    const __m256 inHalves = _mm256_permute_ps (a.v, _MM_SHUFFLE (0, 1, 2, 3));
+    return {_mm256_permute2f128_ps (inHalves, inHalves, 1)};
+}
+
+inline void loadInterleaved (const float* p, Oct& re, Oct& im) noexcept
+{
+    const __m256 a = _mm256_loadu_ps (p), b = _mm256_loadu_ps (p + 8);
+    // Points 0, 1, 4, 5 and 2, 3, 6, 7.
+    const __m256 low = _mm256_permute2f128_ps (a, b, 0x20), high = _mm256_permute2f128_ps (a, b, 0x31);
+    re.v = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (2, 0, 2, 0));
+    im.v = _mm256_shuffle_ps (low, high, _MM_SHUFFLE (3, 1, 3, 1));
+}
+
+inline void storeInterleaved (float* p, Oct re, Oct im) noexcept
+{
+    // Points 0, 1, 4, 5 and 2, 3, 6, 7.
+    const __m256 low = _mm256_unpacklo_ps (re.v, im.v), high = _mm256_unpackhi_ps (re.v, im.v);
+    _mm256_storeu_ps (p, _mm256_permute2f128_ps (low, high, 0x20));
+    _mm256_storeu_ps (p + 8, _mm256_permute2f128_ps (low, high, 0x31));
+}
+
+// Row t, lane l to base[to[l] + t], four rows: each half of the lanes as a 4 x 4 transpose.
+inline void scatterRows (Oct (&rows)[4], float* base, const int* to) noexcept
+{
+    for (int half = 0; half < 2; ++half)
+    {
+        __m128 a = half == 0 ? _mm256_castps256_ps128 (rows[0].v) : _mm256_extractf128_ps (rows[0].v, 1);
+        __m128 b = half == 0 ? _mm256_castps256_ps128 (rows[1].v) : _mm256_extractf128_ps (rows[1].v, 1);
+        __m128 c = half == 0 ? _mm256_castps256_ps128 (rows[2].v) : _mm256_extractf128_ps (rows[2].v, 1);
+        __m128 d = half == 0 ? _mm256_castps256_ps128 (rows[3].v) : _mm256_extractf128_ps (rows[3].v, 1);
+        _MM_TRANSPOSE4_PS (a, b, c, d);
+        const int* t = to + 4 * half;
+        _mm_storeu_ps (base + t[0], a);
+        _mm_storeu_ps (base + t[1], b);
+        _mm_storeu_ps (base + t[2], c);
+        _mm_storeu_ps (base + t[3], d);
+    }
+}
+
+// Eight rows: an 8 x 8 transpose.
+inline void scatterRows (Oct (&rows)[8], float* base, const int* to) noexcept
+{
+    __m256 t[8], u[8];
+    for (int i = 0; i < 8; i += 2)
+    {
+        t[i] = _mm256_unpacklo_ps (rows[i].v, rows[i + 1].v);
+        t[i + 1] = _mm256_unpackhi_ps (rows[i].v, rows[i + 1].v);
+    }
+    // Lanes 0 and 4 of rows 0-3 in u[0], of rows 4-7 in u[4]; 1 and 5 in u[1] and u[5], and so on.
+    for (int i = 0; i < 8; i += 4)
+    {
+        u[i] = _mm256_shuffle_ps (t[i], t[i + 2], _MM_SHUFFLE (1, 0, 1, 0));
+        u[i + 1] = _mm256_shuffle_ps (t[i], t[i + 2], _MM_SHUFFLE (3, 2, 3, 2));
+        u[i + 2] = _mm256_shuffle_ps (t[i + 1], t[i + 3], _MM_SHUFFLE (1, 0, 1, 0));
+        u[i + 3] = _mm256_shuffle_ps (t[i + 1], t[i + 3], _MM_SHUFFLE (3, 2, 3, 2));
+    }
+    for (int l = 0; l < 4; ++l)
+    {
+        _mm256_storeu_ps (base + to[l], _mm256_permute2f128_ps (u[l], u[l + 4], 0x20));
+        _mm256_storeu_ps (base + to[l + 4], _mm256_permute2f128_ps (u[l], u[l + 4], 0x31));
+    }
+}
+
+#define LUMENITE_FFT_WIDE Oct
+#include "Real_FFT_Passes.inc"
+#undef LUMENITE_FFT_WIDE
+} // namespace wide
+#pragma GCC pop_options
+
+const bool cpuHasAvx = []
+{
+    __builtin_cpu_init();
+    return __builtin_cpu_supports ("avx") != 0;
+}();
 #endif
+
+std::atomic<bool> wideVectorsAllowed{true};
+
+#if LUMENITE_FFT_AVX
+bool useWideVectors() noexcept { return cpuHasAvx && wideVectorsAllowed.load (std::memory_order_relaxed); }
+#endif
+
+// Tables and scratch start at a cache line (their vectors hold padding floats for it), so that the
+// vector loads of the passes do not straddle two lines.
+constexpr size_t padding = 16;
+
+const float* alignedStart (const std::vector<float>& v) noexcept
+{
+    const auto address = reinterpret_cast<std::uintptr_t> (v.data());
+    return v.data() + ((64 - address % 64) % 64) / sizeof (float);
+}
+
+float* alignedStart (std::vector<float>& v) noexcept
+{
+    return const_cast<float*> (alignedStart (static_cast<const std::vector<float>&> (v)));
+}
+
+std::vector<float> paddedCopy (const std::vector<float>& values)
+{
+    std::vector<float> copy (values.size() + padding);
+    std::copy (values.begin(), values.end(), alignedStart (copy));
+    return copy;
+}
+
+Layout layoutOf (int points, int bits, const std::vector<int>& reversed, const std::vector<float>& twiddles) noexcept
+{
+    return {points, bits, reversed.data(), alignedStart (twiddles)};
+}
 } // namespace
 
 //==============================================================================
 Real_FFT::Plan::Plan (int numPoints)
     : points (numPoints)
     , reversed ((size_t) numPoints)
-    , twiddleRe ((size_t) numPoints)
-    , twiddleIm ((size_t) numPoints)
 {
-    int bits = 0;
     while ((1 << bits) < points)
         ++bits;
     for (int i = 0; i < points; ++i)
@@ -57,119 +184,37 @@ Real_FFT::Plan::Plan (int numPoints)
     }
 
     const double pi = 3.14159265358979323846;
-    for (int h = 1; h < points; h *= 2)
-        for (int k = 0; k < h; ++k)
-        {
-            const double angle = -pi * (double) k / (double) h;
-            twiddleRe[(size_t) (h + k)] = (float) std::cos (angle);
-            twiddleIm[(size_t) (h + k)] = (float) std::sin (angle);
-        }
-}
-
-void Real_FFT::Plan::run (float* re, float* im) const noexcept
-{
-    const int n = points;
-
-    if (n == 2)
+    std::vector<float> values;
+    if (points < 16)
     {
-        const float ar = re[0], ai = im[0], br = re[1], bi = im[1];
-        re[0] = ar + br;
-        im[0] = ai + bi;
-        re[1] = ar - br;
-        im[1] = ai - bi;
-        return;
-    }
-
-    // The first two stages at once: radix-4 butterflies, whose twiddles are 1 and -i.
-    for (int i = 0; i < n; i += 4)
-    {
-        const float a0r = re[i] + re[i + 1], a0i = im[i] + im[i + 1];
-        const float a1r = re[i] - re[i + 1], a1i = im[i] - im[i + 1];
-        const float a2r = re[i + 2] + re[i + 3], a2i = im[i + 2] + im[i + 3];
-        const float a3r = re[i + 2] - re[i + 3], a3i = im[i + 2] - im[i + 3];
-        re[i] = a0r + a2r;
-        im[i] = a0i + a2i;
-        re[i + 2] = a0r - a2r;
-        im[i + 2] = a0i - a2i;
-        // a3 x -i = (a3i, -a3r)
-        re[i + 1] = a1r + a3i;
-        im[i + 1] = a1i - a3r;
-        re[i + 3] = a1r - a3i;
-        im[i + 3] = a1i + a3r;
-    }
-
-    // The remaining stages two at a time: each pass does the butterflies of stage h and of stage 2h
-    // on four points k, k + h, k + 2h, k + 3h, with the same arithmetic as two separate passes (the
-    // same results) but half the loads and stores.
-    int h = 4;
-    for (; 2 * h < n; h *= 4)
-    {
-        for (int start = 0; start < n; start += 4 * h)
-        {
-            float* __restrict r0 = re + start;
-            float* __restrict i0 = im + start;
-            float* __restrict r1 = r0 + h;
-            float* __restrict i1 = i0 + h;
-            float* __restrict r2 = r1 + h;
-            float* __restrict i2 = i1 + h;
-            float* __restrict r3 = r2 + h;
-            float* __restrict i3 = i2 + h;
-            // h is 4 or more and a power of two, so the lanes divide it.
-            for (int k = 0; k < h; k += lanes)
+        values.resize ((size_t) (2 * points));
+        for (int h = 1; h < points; h *= 2)
+            for (int k = 0; k < h; ++k)
             {
-                const Quad w1r = Quad::load (twiddleRe.data() + h + k), w1i = Quad::load (twiddleIm.data() + h + k);
-                const Quad w2r = Quad::load (twiddleRe.data() + 2 * h + k);
-                const Quad w2i = Quad::load (twiddleIm.data() + 2 * h + k);
-                const Quad w3r = Quad::load (twiddleRe.data() + 3 * h + k);
-                const Quad w3i = Quad::load (twiddleIm.data() + 3 * h + k);
-                const Quad x0r = Quad::load (r0 + k), x0i = Quad::load (i0 + k);
-                const Quad x1r = Quad::load (r1 + k), x1i = Quad::load (i1 + k);
-                const Quad x2r = Quad::load (r2 + k), x2i = Quad::load (i2 + k);
-                const Quad x3r = Quad::load (r3 + k), x3i = Quad::load (i3 + k);
-
-                // Stage h: (0, 1) and (2, 3) with the twiddle of k.
-                const Quad ur = x1r * w1r - x1i * w1i;
-                const Quad ui = x1r * w1i + x1i * w1r;
-                const Quad vr = x3r * w1r - x3i * w1i;
-                const Quad vi = x3r * w1i + x3i * w1r;
-                const Quad a0r = x0r + ur, a0i = x0i + ui;
-                const Quad a1r = x0r - ur, a1i = x0i - ui;
-                const Quad a2r = x2r + vr, a2i = x2i + vi;
-                const Quad a3r = x2r - vr, a3i = x2i - vi;
-
-                // Stage 2h: (0, 2) with the twiddle of k, (1, 3) with that of k + h.
-                const Quad sr = a2r * w2r - a2i * w2i;
-                const Quad si = a2r * w2i + a2i * w2r;
-                const Quad tr = a3r * w3r - a3i * w3i;
-                const Quad ti = a3r * w3i + a3i * w3r;
-                (a0r + sr).store (r0 + k);
-                (a0i + si).store (i0 + k);
-                (a0r - sr).store (r2 + k);
-                (a0i - si).store (i2 + k);
-                (a1r + tr).store (r1 + k);
-                (a1i + ti).store (i1 + k);
-                (a1r - tr).store (r3 + k);
-                (a1i - ti).store (i3 + k);
+                const double angle = -pi * (double) k / (double) h;
+                values[(size_t) (h + k)] = (float) std::cos (angle);
+                values[(size_t) (points + h + k)] = (float) std::sin (angle);
             }
-        }
     }
 
-    // A last single stage when the number of stages left was odd.
-    if (h < n)
+    else
     {
-        for (int k = 0; k < h; k += lanes)
+        // The first pass does two stages when the count is even, three when it is odd; each
+        // radix-4 pass after it turns transforms of length h into ones of length 4h.
+        for (int h = (bits & 1) == 0 ? 4 : 8; h < points; h *= 4)
         {
-            const Quad wr = Quad::load (twiddleRe.data() + h + k), wi = Quad::load (twiddleIm.data() + h + k);
-            const Quad x1r = Quad::load (re + h + k), x1i = Quad::load (im + h + k);
-            const Quad ar = Quad::load (re + k), ai = Quad::load (im + k);
-            const Quad tr = x1r * wr - x1i * wi;
-            const Quad ti = x1r * wi + x1i * wr;
-            (ar - tr).store (re + h + k);
-            (ai - ti).store (im + h + k);
-            (ar + tr).store (re + k);
-            (ai + ti).store (im + k);
+            const size_t offset = values.size();
+            values.resize (offset + (size_t) (6 * h));
+            for (int j = 1; j <= 3; ++j)
+                for (int k = 0; k < h; ++k)
+                {
+                    const double angle = -2.0 * pi * (double) (j * k) / (double) (4 * h);
+                    values[offset + (size_t) ((2 * j - 2) * h + k)] = (float) std::cos (angle);
+                    values[offset + (size_t) ((2 * j - 1) * h + k)] = (float) std::sin (angle);
+                }
         }
     }
+    twiddles = paddedCopy (values);
 }
 
 //==============================================================================
@@ -177,20 +222,23 @@ Real_FFT::Real_FFT (int order)
     : size (1 << order)
     , half (1 << (order - 1))
     , full (1 << order)
-    , splitRe ((size_t) (1 << (order - 1)))
-    , splitIm ((size_t) (1 << (order - 1)))
-    , scratchRe ((size_t) (1 << order))
-    , scratchIm ((size_t) (1 << order))
+    , scratchRe ((size_t) (1 << order) + padding)
+    , scratchIm ((size_t) (1 << order) + padding)
 {
     jassert (order >= minimumOrder && order <= maximumOrder);
     const double pi = 3.14159265358979323846;
+    std::vector<float> cosines ((size_t) (size / 2)), sines ((size_t) (size / 2));
     for (int k = 0; k < size / 2; ++k)
     {
         const double angle = -2.0 * pi * (double) k / (double) size;
-        splitRe[(size_t) k] = (float) std::cos (angle);
-        splitIm[(size_t) k] = (float) std::sin (angle);
+        cosines[(size_t) k] = (float) std::cos (angle);
+        sines[(size_t) k] = (float) std::sin (angle);
     }
+    splitRe = paddedCopy (cosines);
+    splitIm = paddedCopy (sines);
 }
+
+void Real_FFT::allowWideVectors (bool allowed) noexcept { wideVectorsAllowed.store (allowed); }
 
 void Real_FFT::lock() const noexcept
 {
@@ -202,93 +250,65 @@ void Real_FFT::unlock() const noexcept { busy.clear (std::memory_order_release);
 
 void Real_FFT::forwardReal (float* data, bool nonNegativeOnly) const noexcept
 {
-    const int m = size / 2;
+    const auto plan = layoutOf (half.points, half.bits, half.reversed, half.twiddles);
     lock();
-    float* re = scratchRe.data();
-    float* im = scratchIm.data();
-
-    // The even samples as the real parts and the odd ones as the imaginary parts of m points.
-    for (int i = 0; i < m; ++i)
-    {
-        const int j = half.reversed[(size_t) i];
-        re[i] = data[2 * j];
-        im[i] = data[2 * j + 1];
-    }
-    half.run (re, im);
-
-    // Split into the spectrum of the even and the odd samples and combine them.
-    data[0] = re[0] + im[0];
-    data[1] = 0.0f;
-    data[2 * m] = re[0] - im[0];
-    data[2 * m + 1] = 0.0f;
-    for (int k = 1; k < m; ++k)
-    {
-        const float zr = re[k], zi = im[k], mr = re[m - k], mi = im[m - k];
-        const float er = (zr + mr) * 0.5f, ei = (zi - mi) * 0.5f;
-        const float orr = (zi + mi) * 0.5f, oi = (mr - zr) * 0.5f;
-        const float wr = splitRe[(size_t) k], wi = splitIm[(size_t) k];
-        data[2 * k] = er + (wr * orr - wi * oi);
-        data[2 * k + 1] = ei + (wr * oi + wi * orr);
-    }
+#if LUMENITE_FFT_AVX
+    if (useWideVectors())
+        wide::forwardReal (plan,
+                           alignedStart (splitRe),
+                           alignedStart (splitIm),
+                           data,
+                           !nonNegativeOnly,
+                           alignedStart (scratchRe),
+                           alignedStart (scratchIm));
+    else
+#endif
+        base::forwardReal (plan,
+                           alignedStart (splitRe),
+                           alignedStart (splitIm),
+                           data,
+                           !nonNegativeOnly,
+                           alignedStart (scratchRe),
+                           alignedStart (scratchIm));
     unlock();
-
-    if (!nonNegativeOnly)
-        for (int k = 1; k < m; ++k)
-        {
-            data[2 * (size - k)] = data[2 * k];
-            data[2 * (size - k) + 1] = -data[2 * k + 1];
-        }
 }
 
 void Real_FFT::inverseReal (float* data) const noexcept
 {
-    const int m = size / 2;
+    const auto plan = layoutOf (half.points, half.bits, half.reversed, half.twiddles);
     lock();
-    float* re = scratchRe.data();
-    float* im = scratchIm.data();
-
-    // The spectrum of m complex points whose real parts are the even samples and imaginary parts
-    // the odd ones, stored conjugated and bit-reversed: the inverse runs as a forward transform.
-    for (int k = 0; k < m; ++k)
-    {
-        const float xr = data[2 * k], xi = data[2 * k + 1];
-        const float mr = data[2 * (m - k)], mi = data[2 * (m - k) + 1];
-        const float er = (xr + mr) * 0.5f, ei = (xi - mi) * 0.5f;
-        const float fr = (xr - mr) * 0.5f, fi = (xi + mi) * 0.5f;
-        const float wr = splitRe[(size_t) k], wi = splitIm[(size_t) k];
-        const float orr = fr * wr + fi * wi, oi = fi * wr - fr * wi;
-        const int j = half.reversed[(size_t) k];
-        re[j] = er - oi;
-        im[j] = -(ei + orr);
-    }
-    half.run (re, im);
-
-    const float scale = 1.0f / (float) m;
-    for (int i = 0; i < m; ++i)
-    {
-        data[2 * i] = re[i] * scale;
-        data[2 * i + 1] = -im[i] * scale;
-    }
+#if LUMENITE_FFT_AVX
+    if (useWideVectors())
+        wide::inverseReal (plan,
+                           alignedStart (splitRe),
+                           alignedStart (splitIm),
+                           data,
+                           alignedStart (scratchRe),
+                           alignedStart (scratchIm));
+    else
+#endif
+        base::inverseReal (plan,
+                           alignedStart (splitRe),
+                           alignedStart (splitIm),
+                           data,
+                           alignedStart (scratchRe),
+                           alignedStart (scratchIm));
     unlock();
 }
 
 void Real_FFT::perform (const std::complex<float>* input, std::complex<float>* output, bool inverse) const noexcept
 {
-    const float sign = inverse ? -1.0f : 1.0f;
+    // std::complex<float> is laid out as two floats, real part first.
+    const auto* in = reinterpret_cast<const float*> (input);
+    auto* out = reinterpret_cast<float*> (output);
+    const auto plan = layoutOf (full.points, full.bits, full.reversed, full.twiddles);
     lock();
-    float* re = scratchRe.data();
-    float* im = scratchIm.data();
-    for (int i = 0; i < size; ++i)
-    {
-        const auto& x = input[full.reversed[(size_t) i]];
-        re[i] = x.real();
-        im[i] = sign * x.imag();
-    }
-    full.run (re, im);
-
-    const float scale = inverse ? 1.0f / (float) size : 1.0f;
-    for (int i = 0; i < size; ++i)
-        output[i] = {re[i] * scale, sign * im[i] * scale};
+#if LUMENITE_FFT_AVX
+    if (useWideVectors())
+        wide::complexTransform (plan, in, out, inverse, alignedStart (scratchRe), alignedStart (scratchIm));
+    else
+#endif
+        base::complexTransform (plan, in, out, inverse, alignedStart (scratchRe), alignedStart (scratchIm));
     unlock();
 }
 

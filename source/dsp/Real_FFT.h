@@ -39,17 +39,23 @@ public:
     // below FFTW and IPP should a build enable them. Any thread; cheap after the first call.
     static void registerWithJuce();
 
+    // For tests and benchmarks: false makes transforms started afterwards use the four-lane (SSE2)
+    // passes even where the processor has AVX. Any thread.
+    static void allowWideVectors (bool allowed) noexcept;
+
 private:
-    // A complex transform of `points` points on split real and imaginary arrays.
+    // A complex transform of `points` points.
     struct Plan
     {
         explicit Plan (int points);
-        // Forward transform of data already in bit-reversed order.
-        void run (float* re, float* im) const noexcept;
 
         int points = 1;
-        std::vector<int> reversed;               // bit-reversed index of each index
-        std::vector<float> twiddleRe, twiddleIm; // stage with half-length h at [h, 2h)
+        int bits = 0;
+        std::vector<int> reversed; // bit-reversed index of each index
+        // Fewer than 16 points: each radix-2 stage with half-length h has its twiddles at [h, 2h)
+        // (real parts) and [points + h, points + 2h) (imaginary parts). Otherwise the radix-4
+        // passes' twiddles, pass after pass.
+        std::vector<float> twiddles;
     };
 
     void lock() const noexcept;
@@ -57,7 +63,8 @@ private:
 
     int size = 4;
     Plan half, full;
-    // exp(-2 pi i k / size) for k < size / 2: the split of the real transform.
+    // exp(-2 pi i k / size) for k < size / 2: the split of the real transform. These, the plans'
+    // twiddles and the scratch space are used from their first cache line boundary on.
     std::vector<float> splitRe, splitIm;
     mutable std::vector<float> scratchRe, scratchIm;
     mutable std::atomic_flag busy = ATOMIC_FLAG_INIT;

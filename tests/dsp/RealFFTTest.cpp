@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <complex>
+#include <tuple>
 #include <vector>
 
 namespace
@@ -40,17 +41,23 @@ std::vector<float> noise (int n, int seed)
     return x;
 }
 
-class RealFFTTest : public ::testing::TestWithParam<int>
+// The order, and whether the AVX passes may run (false: the SSE2 passes even where AVX is present).
+class RealFFTTest : public ::testing::TestWithParam<std::tuple<int, bool>>
 {
 protected:
-    void SetUp() override { Real_FFT::registerWithJuce(); }
+    void SetUp() override
+    {
+        Real_FFT::registerWithJuce();
+        Real_FFT::allowWideVectors (std::get<1> (GetParam()));
+    }
+    void TearDown() override { Real_FFT::allowWideVectors (true); }
 };
 
 // Every layout juce::dsp::FFT promises, against the double-precision DFT; juce::dsp::FFT gives
 // exactly this engine's results once it is registered.
 TEST_P (RealFFTTest, MatchesTheReferenceInEveryLayout)
 {
-    const int order = GetParam();
+    const int order = std::get<0> (GetParam());
     const int n = 1 << order;
     // Single-precision rounding grows with the size of the sums.
     const double spectrumTolerance = 4e-7 * std::sqrt ((double) n) * order;
@@ -110,5 +117,44 @@ TEST_P (RealFFTTest, MatchesTheReferenceInEveryLayout)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P (Orders, RealFFTTest, ::testing::Range (Real_FFT::minimumOrder, 13));
+// Large sizes: every pass kind runs more often and the tables are long. The full reference is too
+// slow here, so a spread of bins is checked against their own DFT sums, and the inverse brings the
+// samples back.
+class RealFFTLargeTest : public RealFFTTest
+{
+};
+
+TEST_P (RealFFTLargeTest, MatchesTheReferenceAtSampleBinsAndInverts)
+{
+    const int order = std::get<0> (GetParam());
+    const int n = 1 << order;
+    Real_FFT fft (order);
+    const auto x = noise (n, order);
+    std::vector<float> data ((size_t) (2 * n), 0.0f);
+    std::copy (x.begin(), x.end(), data.begin());
+    fft.forwardReal (data.data(), false);
+
+    const double tolerance = 4e-7 * std::sqrt ((double) n) * order;
+    for (int k : {0, 1, 2, 3, 5, 8, 255, 256, 257, n / 4 - 1, n / 4, n / 2 - 1, n / 2, n / 2 + 1, n - 3, n - 1})
+    {
+        std::complex<double> sum;
+        for (int i = 0; i < n; ++i)
+            sum +=
+                (double) x[(size_t) i] * std::polar (1.0, -2.0 * M_PI * (double) ((long long) k * i % n) / (double) n);
+        EXPECT_NEAR (data[(size_t) (2 * k)], sum.real(), tolerance) << "bin " << k;
+        EXPECT_NEAR (data[(size_t) (2 * k + 1)], sum.imag(), tolerance) << "bin " << k;
+    }
+
+    fft.inverseReal (data.data());
+    for (int i = 0; i < n; ++i)
+        ASSERT_NEAR (data[(size_t) i], x[(size_t) i], 4e-7 * order) << "sample " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P (Orders,
+                          RealFFTTest,
+                          ::testing::Combine (::testing::Range (Real_FFT::minimumOrder, 13), ::testing::Bool()));
+// An even and an odd number of stages, and a million points.
+INSTANTIATE_TEST_SUITE_P (Orders,
+                          RealFFTLargeTest,
+                          ::testing::Combine (::testing::Values (16, 17, 20), ::testing::Bool()));
 } // namespace

@@ -9,9 +9,8 @@
 #if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
 #define LUMENITE_FFT_SSE 1
-#if defined(__GNUC__) && !defined(__clang__) && !defined(_WIN32) && (defined(__x86_64__) || defined(__i386__))
-// Eight-lane passes where the processor has AVX, chosen at run time. Not on Windows, whose GCC
-// does not align the stack for 32-byte values.
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+// Eight-lane passes where the processor has AVX, chosen at run time.
 #include <immintrin.h>
 #define LUMENITE_FFT_AVX 1
 #endif

@@ -13,7 +13,7 @@
 //
 // JUCE's own engine for builds without FFTW or IPP computes every real transform as a complex one
 // of the full size, recursively and through the stack; registerWithJuce makes every juce::dsp::FFT
-// created afterwards (the convolution's among them) use this one instead.
+// created afterwards use this one instead (the flavour convolution calls this class directly).
 //
 // Threads: construct anywhere (allocates); a transform may run on any thread and never allocates.
 // Concurrent transforms on one object take turns (a spin lock guards the scratch space).

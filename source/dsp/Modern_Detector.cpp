@@ -10,6 +10,21 @@ namespace
 {
 // A bad host sample must not stick in the envelope: non-finite input counts as silence.
 inline double finiteOrZero (double x) { return std::isfinite (x) ? x : 0.0; }
+
+// The RMS smoothing of the reduction: the new mean square.
+inline double rmsStep (double reductionDb, double meanSquare, double coefficient) noexcept
+{
+    return reductionDb * reductionDb * (1.0 - coefficient) + coefficient * meanSquare;
+}
+
+// The envelope's step towards g: both candidate steps, then the choice. The same arithmetic as
+// choosing the coefficient first, with the comparison off the envelope's chain of dependent operations.
+inline double envelopeStep (double g, double envelope, double attackCoef, double releaseCoef) noexcept
+{
+    const double attackStep = g * (1.0 - attackCoef) + envelope * attackCoef;
+    const double releaseStep = g * (1.0 - releaseCoef) + envelope * releaseCoef;
+    return g > envelope ? attackStep : releaseStep;
+}
 } // namespace
 
 Modern_Channel::Modern_Channel (double sampleRate)
@@ -88,12 +103,10 @@ void Modern_Channel::gainsForMagnitudes (double* gains, int n)
         double g = reduction;
         if (smoothed)
         {
-            rms = reduction * reduction * (1.0 - rmsKeep) + rmsKeep * rms;
+            rms = rmsStep (reduction, rms, rmsKeep);
             g = std::sqrt (rms);
         }
-        const double attackStep = g * (1.0 - attack) + env * attack;
-        const double releaseStep = g * (1.0 - release) + env * release;
-        env = g > env ? attackStep : releaseStep;
+        env = envelopeStep (g, env, attack, release);
 
         const double opto = Opto_Detection::applied (env, reduction, range);
         blockLevels[i] = -(blend * opto + (1.0 - blend) * env);
@@ -151,15 +164,10 @@ void Modern_Channel::updateEnvelope (double reductionDb)
     double g = reductionDb;
     if (rmsTimeMs > 0.0)
     {
-        rmsState = reductionDb * reductionDb * (1.0 - rmsCoef) + rmsCoef * rmsState;
+        rmsState = rmsStep (reductionDb, rmsState, rmsCoef);
         g = std::sqrt (rmsState);
     }
-
-    // Both candidate steps, then the choice: the same arithmetic as choosing the coefficient first,
-    // with the comparison off the envelope's chain of dependent operations.
-    const double attackStep = g * (1.0 - attackCoef) + envelope * attackCoef;
-    const double releaseStep = g * (1.0 - releaseCoef) + envelope * releaseCoef;
-    envelope = g > envelope ? attackStep : releaseStep;
+    envelope = envelopeStep (g, envelope, attackCoef, releaseCoef);
 }
 
 double Modern_Channel::appliedReduction()

@@ -121,6 +121,12 @@ public:
     explicit DesktopWindow (juce::Component& c)
         : component (c)
     {
+#if JUCE_WINDOWS
+        // Windows delivers a mouse event only where the window is on top at its screen position, so
+        // another test process's window over this one would swallow the events sent here: the test
+        // windows take turns (the lock is a named mutex, which the same thread may enter again).
+        locked = desktopLock.enter (120000);
+#endif
         component.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         component.setVisible (true);
     }
@@ -129,6 +135,10 @@ public:
     {
         if (component.isOnDesktop())
             component.removeFromDesktop();
+#if JUCE_WINDOWS
+        if (locked)
+            desktopLock.exit();
+#endif
     }
 
     juce::ComponentPeer* peer() const { return component.getPeer(); }
@@ -157,6 +167,10 @@ private:
 
     juce::Component& component;
     juce::int64 eventTime = juce::Time::currentTimeMillis();
+#if JUCE_WINDOWS
+    juce::InterProcessLock desktopLock{"LumeniteTestsDesktopWindow"};
+    bool locked = false;
+#endif
 };
 
 // Mouse events for code that asks where the pointer is (Component::isMouseOver asks the window

@@ -45,7 +45,7 @@ target_link_libraries(LumeniteGui PRIVATE LumeniteArtData)
 
 if(TARGET LumeniteTests)
     target_link_libraries(LumeniteTests PRIVATE LumeniteArtData)
-    if(NOT WIN32)
+    if(NOT WIN32 AND LUMENITE_TESTS_RUN_GENERATORS)
         add_dependencies(LumeniteTests LumeniteArtGen)
         target_compile_definitions(LumeniteTests PRIVATE
             LUMENITE_ART_GENERATOR="$<TARGET_FILE:LumeniteArtGen>"

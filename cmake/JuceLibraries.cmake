@@ -78,7 +78,10 @@ function(lumenite_add_juce_libraries plugin_target)
 
     # The settings every JUCE source and every source that includes JUCE is compiled with.
     add_library(LumeniteJuceConfig INTERFACE)
-    target_link_libraries(LumeniteJuceConfig INTERFACE juce::juce_recommended_config_flags)
+    if(LUMENITE_SANITIZER STREQUAL "")
+        # JUCE's optimisation flags (sanitizer builds choose their own, CMakeLists.txt).
+        target_link_libraries(LumeniteJuceConfig INTERFACE juce::juce_recommended_config_flags)
+    endif()
     target_compile_definitions(LumeniteJuceConfig INTERFACE ${ARG_DEFINITIONS})
     foreach(module IN LISTS LUMENITE_JUCE_MODULES)
         target_include_directories(LumeniteJuceConfig INTERFACE

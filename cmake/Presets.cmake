@@ -26,7 +26,7 @@ if(NOT WIN32)
         COMMENT "Writing the factory presets into resources/presets/FactoryPreset_v1_5.zip"
         VERBATIM)
 
-    if(TARGET LumeniteTests)
+    if(TARGET LumeniteTests AND LUMENITE_TESTS_RUN_GENERATORS)
         add_dependencies(LumeniteTests LumenitePresetGen)
         target_compile_definitions(LumeniteTests PRIVATE
             LUMENITE_PRESET_GENERATOR="$<TARGET_FILE:LumenitePresetGen>"

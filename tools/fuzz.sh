@@ -7,7 +7,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
-export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$here"
 
 dir=build-asan
 ./tools/configure-asan.sh

@@ -7,7 +7,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
-export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$here"
 
 cmake -S . -B build-thread -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMENITE_SANITIZER=thread \
     -DLUMENITE_HOST_TESTS=OFF -DLUMENITE_BUILD_BENCH=OFF >/dev/null

@@ -41,7 +41,6 @@ if ! command -v npm >/dev/null 2>&1; then
 fi
 ./tools/fetch-fonts.sh
 
-export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$here"
 build_linux() {
     cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release
     cmake --build build --parallel

@@ -4,7 +4,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
-export CCACHE_SLOPPINESS=time_macros CCACHE_BASEDIR="$here"
 
 stage() {
     local name=$1 start=$SECONDS
@@ -20,7 +19,8 @@ linux_tests() {
 }
 windows_tests() {
     cmake --build build-win --parallel
-    ctest --test-dir build-win --output-on-failure --parallel "$(nproc)"
+    # One Wine server and one private display for the whole run (tools/wine-session.sh).
+    ./tools/wine-session.sh build-win/wine-prefix ctest --test-dir build-win --output-on-failure --parallel "$(nproc)"
 }
 stage "Linux tests" linux_tests
 

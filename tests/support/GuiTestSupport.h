@@ -92,7 +92,6 @@ inline juce::Image snapshot (juce::Component& component, float scale = 1.0f)
 }
 
 // The message-loop steps, under the names the GUI tests use.
-using ::pumpFor;
 using ::pumpPending;
 using ::pumpUntil;
 

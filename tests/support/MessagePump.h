@@ -36,9 +36,3 @@ inline bool pumpPending (int timeoutMs = testPatienceMs)
             return false;
     return true;
 }
-
-// Runs the message loop for a fixed time.
-inline void pumpFor (int milliseconds)
-{
-    pumpUntil ([] { return false; }, milliseconds);
-}

@@ -1,5 +1,6 @@
 #include "dsp/Background_Convolution.h"
 #include "dsp/Real_FFT.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -163,15 +164,24 @@ TEST (BackgroundConvolution, CrossFadesToANewResponse)
     onlyB.requestResponse (b);
     onlyB.prepare (rate, block);
 
-    const auto input = programme (2, 60 * block);
+    // Blocks at about the pace of real time until the loader has installed the new engine (however
+    // long it takes on this machine today), then enough of them for the fade and a stretch after.
+    constexpr int pace = 20, blocksAfterSwitch = 20;
+    constexpr int maxBlocks = 3 + testPatienceMs / pace + blocksAfterSwitch;
+    const auto input = programme (2, maxBlocks * block);
     auto output = input, expectedA = input, expectedB = input;
-    int switchBlock = -1;
-    for (int k = 0; k < 60; ++k)
+    int switchBlock = -1, blocks = 0;
+    const auto giveUp = juce::Time::getMillisecondCounter() + (juce::uint32) testPatienceMs;
+    for (int k = 0; k < maxBlocks; ++k)
     {
+        const bool switched = switchBlock >= 0;
+        if (switched ? k == switchBlock + blocksAfterSwitch : k > 2 && juce::Time::getMillisecondCounter() > giveUp)
+            break;
         if (k == 2)
             convolution.requestResponse (b);
         if (k >= 2 && switchBlock < 0)
-            std::this_thread::sleep_for (std::chrono::milliseconds (20));
+            std::this_thread::sleep_for (std::chrono::milliseconds (pace));
+        blocks = k + 1;
 
         float* out[2]{output.getWritePointer (0) + k * block, output.getWritePointer (1) + k * block};
         convolution.process (out, 2, block);
@@ -186,7 +196,7 @@ TEST (BackgroundConvolution, CrossFadesToANewResponse)
         }
     }
     ASSERT_GE (switchBlock, 2);
-    ASSERT_LT (switchBlock, 40);
+    ASSERT_EQ (blocks, switchBlock + blocksAfterSwitch) << "the fade and a stretch after it";
 
     juce::LinearSmoothedValue<float> fade;
     fade.reset (rate, 0.05);
@@ -204,7 +214,7 @@ TEST (BackgroundConvolution, CrossFadesToANewResponse)
             const float expected = expectedB.getSample (ch, i) * (w * -1.0f + 1.0f) + expectedA.getSample (ch, i) * w;
             ASSERT_NEAR (output.getSample (ch, i), expected, 1e-6f) << "during the fade, sample " << i;
         }
-        for (int i = fadeStart + fadeLength; i < output.getNumSamples(); ++i)
+        for (int i = fadeStart + fadeLength; i < blocks * block; ++i)
             ASSERT_EQ (output.getSample (ch, i), expectedB.getSample (ch, i)) << "after the fade, sample " << i;
     }
 }

@@ -1,5 +1,6 @@
 #include "core/PluginProcessor.h"
 #include "dsp/Analog_Flavor_Convolver.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -284,7 +285,8 @@ TEST (FlavorConvolver, NewResponseTakesOverAfterTheLoader)
 
     c.requestedFlavour = 6;
     EXPECT_FALSE (c.prepareBlock()); // same latency, nothing to report
-    for (int i = 0; i < 400 && c.getCurrentResponseLength() != 8245; ++i)
+    for (const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) testPatienceMs;
+         c.getCurrentResponseLength() != 8245 && juce::Time::getMillisecondCounter() < end;)
     {
         juce::AudioBuffer<float> silence (2, blockSize);
         silence.clear();

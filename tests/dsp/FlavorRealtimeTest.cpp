@@ -6,6 +6,7 @@
 // the counters only run on a thread that switched them on.
 #include "dsp/Analog_Flavor_Convolver.h"
 #include "dsp/Noise_Player.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,8 @@ TEST (FlavorRealtime, SwitchingConvolvingAndNoiseDoNotAllocate)
             runBlock();
     }
     // Keep playing until the last switch has been installed, however slow the loader is today.
-    for (int i = 0; i < 600 && convolver.getCurrentResponseLength() != 8245; ++i)
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) testPatienceMs;
+    while (convolver.getCurrentResponseLength() != 8245 && juce::Time::getMillisecondCounter() < end)
         runBlock();
 
     EXPECT_EQ (convolver.getCurrentResponseLength(), 8245); // flavour 6 took over

@@ -13,8 +13,8 @@ using namespace KnobTest;
 namespace
 {
 // Mouse events as the window system would send them, with the system pointer placed at each
-// position first. Real pointer events that a warp causes are taken from the queue before the
-// next button press, so they never end a drag the test is making.
+// position first. The message loop runs only while no button is held, so a real pointer event
+// that a warp causes (it carries no button) never ends a drag the test is making.
 class PointerDriver
 {
 public:
@@ -31,8 +31,8 @@ public:
 
     void moveTo (juce::Point<float> p)
     {
-        place (p);
-        send (p, {});
+        turn.place (p);
+        window.send (p, {});
         settle();
     }
 
@@ -41,15 +41,15 @@ public:
         moveTo (p);
         held = keys.withoutMouseButtons();
         juce::ModifierKeys::currentModifiers = held;
-        send (p, held.withFlags (juce::ModifierKeys::leftButtonModifier));
+        window.send (p, held.withFlags (juce::ModifierKeys::leftButtonModifier));
     }
 
     // Moves with the button held; the system pointer is left alone, as while it is hidden.
-    void dragTo (juce::Point<float> p) { send (p, held.withFlags (juce::ModifierKeys::leftButtonModifier)); }
+    void dragTo (juce::Point<float> p) { window.send (p, held.withFlags (juce::ModifierKeys::leftButtonModifier)); }
 
     void release (juce::Point<float> p)
     {
-        send (p, held);
+        window.send (p, held);
         held = {};
         juce::ModifierKeys::currentModifiers = {};
         settle();
@@ -65,9 +65,11 @@ public:
     {
         juce::MouseWheelDetails details{};
         details.deltaY = deltaY;
-        window.peer()->handleMouseWheel (
-            juce::MouseInputSource::InputSourceType::mouse, peerPoint (p), nextTime(), details);
+        window.wheel (p, details);
     }
+
+    // The next press starts a click of its own, not a double-click with the previous one.
+    void separateClicks() { window.separateClicks(); }
 
     // The pointer's position in `top`'s coordinates.
     juce::Point<float> position() const
@@ -76,33 +78,13 @@ public:
     }
 
 private:
-    void place (juce::Point<float> p) { juce::Desktop::setMousePosition (top.localPointToGlobal (p).roundToInt()); }
-
-    void send (juce::Point<float> p, juce::ModifierKeys mods)
-    {
-        window.peer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                         peerPoint (p),
-                                         mods,
-                                         juce::MouseInputSource::defaultPressure,
-                                         juce::MouseInputSource::defaultOrientation,
-                                         nextTime());
-    }
-
-    // Peer coordinates are the component's times the global scale factor.
-    static juce::Point<float> peerPoint (juce::Point<float> p)
-    {
-        return p * juce::Desktop::getInstance().getGlobalScaleFactor();
-    }
-
-    juce::int64 nextTime() { return lastTime = juce::jmax (lastTime + 1, juce::Time::currentTimeMillis()); }
-
-    static void settle() { GuiTest::pumpFor (40); }
+    // Whatever the event started and the message loop already holds has run.
+    static void settle() { GuiTest::pumpPending(); }
 
     juce::Component& top;
     GuiTest::DesktopWindow window;
     GuiTest::SystemPointer turn;
     juce::ModifierKeys held;
-    juce::int64 lastTime = 0;
 };
 
 // A top-level component away from the screen's corner, where other tests' windows open, and
@@ -150,7 +132,6 @@ void walkThroughReadOut (KnobBench& s, std::unique_ptr<Knob> k, const ReadOutKin
     const auto readOut = k->getPosition().toFloat() + k->valueLabel->getBounds().getCentre().toFloat();
     const auto hidden = k->getPosition().toFloat() + kind.hiddenLabelPoint;
     const juce::Point<float> away (400.0f, 290.0f);
-    const auto pumpFor = [] (int ms) { GuiTest::pumpFor (ms); };
     const auto idle = [&]
     {
         pointer.moveTo (away);
@@ -160,16 +141,17 @@ void walkThroughReadOut (KnobBench& s, std::unique_ptr<Knob> k, const ReadOutKin
         k->hidePending = k->shownByHover = k->shownByWheel = k->valueShown = false;
         k->releaseState = 0;
         ASSERT_FALSE (readOutShown (*k));
-        GuiTest::pumpFor (450); // no double-click with the previous section's clicks
+        pointer.separateClicks();
     };
 
     {
         SCOPED_TRACE ("a hover shows the read-out after the delay; it stays until the pointer leaves the knob");
         idle();
         k->hoverDelayMs = 300;
+        const auto moved = juce::Time::getMillisecondCounter();
         pointer.moveTo (inner);
-        EXPECT_FALSE (readOutShown (*k));
-        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return readOutShown (*k); }, 2000));
+        EXPECT_FALSE (readOutShown (*k) && juce::Time::getMillisecondCounter() - moved < 300u) << "before the delay";
+        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return readOutShown (*k); }));
         k->hoverDelayMs = 50;
         EXPECT_TRUE (k->shownByHover);
         EXPECT_EQ (k->valueLabel->getText(), k->valueText (k->knob->getValue(), k->decimals));
@@ -185,7 +167,7 @@ void walkThroughReadOut (KnobBench& s, std::unique_ptr<Knob> k, const ReadOutKin
         idle();
         k->hoverDelayMs = 0;
         pointer.moveTo (inner);
-        pumpFor (200);
+        EXPECT_FALSE (hoverDelayRunning (*k)) << "nothing left that could show it";
         EXPECT_FALSE (readOutShown (*k));
         k->hoverDelayMs = 50;
     }
@@ -196,7 +178,8 @@ void walkThroughReadOut (KnobBench& s, std::unique_ptr<Knob> k, const ReadOutKin
         s.hostSets (kind.parameter, kind.otherValue);
         EXPECT_TRUE (readOutShown (*k));
         EXPECT_FALSE (hideDelayRunning (*k));
-        pumpFor (900);
+        // Once the knob's delays have run out nothing is left that could hide it.
+        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !hoverDelayRunning (*k) && !hideDelayRunning (*k); }));
         EXPECT_TRUE (readOutShown (*k));
     }
     {
@@ -285,17 +268,17 @@ void walkThroughReadOut (KnobBench& s, std::unique_ptr<Knob> k, const ReadOutKin
         idle();
         k->hoverDelayMs = 0;
         s.hostSets (kind.parameter, kind.otherValue);
-        pumpFor (50);
+        GuiTest::pumpPending();
         pointer.click (inner, juce::ModifierKeys::shiftModifier);
         EXPECT_TRUE (GuiTest::pumpUntil (
-            [&] { return std::abs (s.plainValue (kind.parameter) - kind.displayDefault) < 1e-3f; }, 1000));
+            [&] { return std::abs (s.plainValue (kind.parameter) - kind.displayDefault) < 1e-3f; }));
 
         s.hostSets (kind.parameter, kind.otherValue);
-        pumpFor (50);
+        GuiTest::pumpPending();
+        pointer.separateClicks();
         pointer.press (inner, juce::ModifierKeys::shiftModifier);
         pointer.dragTo (inner + kind.dragStep);
         pointer.release (inner + kind.dragStep);
-        pumpFor (100);
         const auto dragged = s.plainValue (kind.parameter);
         EXPECT_GT (dragged, kind.otherValue);
         EXPECT_NE (dragged, kind.displayDefault);
@@ -370,8 +353,8 @@ TEST (CompositeKnobPointer, PointerAfterDrag)
             pointer.dragTo (start + up);
             pointer.release (start + up);
             EXPECT_TRUE (near (pointer.position(), start)) << pointer.position().toString() << " " << start.toString();
-            EXPECT_TRUE (GuiTest::pumpUntil ([&] { return s.plainValue (r.parameter) > before + 0.5f; }, 1000));
-            GuiTest::pumpFor (450);
+            EXPECT_TRUE (GuiTest::pumpUntil ([&] { return s.plainValue (r.parameter) > before + 0.5f; }));
+            pointer.separateClicks();
         }
 
         {
@@ -386,7 +369,6 @@ TEST (CompositeKnobPointer, PointerAfterDrag)
             pointer.dragTo (start + up);
             pointer.release (start + up);
             EXPECT_TRUE (near (pointer.position(), start)) << pointer.position().toString() << " " << start.toString();
-            GuiTest::pumpFor (100);
             for (int i = 0; i < values.size(); ++i)
                 EXPECT_EQ (s.processor.getParameters()[i]->getValue(), values[i]) << i;
             const auto after = GuiTest::snapshot (*grey);
@@ -395,7 +377,7 @@ TEST (CompositeKnobPointer, PointerAfterDrag)
                 for (int x = 0; same && x < after.getWidth(); ++x)
                     same = after.getPixelAt (x, y) == picture.getPixelAt (x, y);
             LUMENITE_EXPECT_SNAPSHOT (after, "grey-knob-after-drag", same);
-            GuiTest::pumpFor (450);
+            pointer.separateClicks();
         }
 
         {
@@ -412,13 +394,13 @@ TEST (CompositeKnobPointer, PointerAfterDrag)
                                                          (float) slider->knob->getHeight() / 2.0f));
             EXPECT_FALSE (near (pointer.position(), start));
             EXPECT_TRUE (near (pointer.position(), thumb)) << pointer.position().toString() << " " << thumb.toString();
-            GuiTest::pumpFor (450);
+            pointer.separateClicks();
 
             // With alt the knob leaves the pointer visible and confined.
             pointer.press (start, juce::ModifierKeys::altModifier);
             EXPECT_FALSE (juce::Desktop::getInstance().getMainMouseSource().isUnboundedMouseMovementEnabled());
             pointer.release (start);
-            GuiTest::pumpFor (450);
+            pointer.separateClicks();
         }
 
         {
@@ -430,12 +412,11 @@ TEST (CompositeKnobPointer, PointerAfterDrag)
             EXPECT_FALSE (fresh->resetArmed);
             const auto start = centreOf (*fresh->knob, stage);
             pointer.click (start, juce::ModifierKeys::shiftModifier);
-            GuiTest::pumpFor (100);
             EXPECT_FLOAT_EQ (s.plainValue ("Output"), -12.0f);
             EXPECT_TRUE (fresh->resetArmed);
-            GuiTest::pumpFor (450);
+            pointer.separateClicks();
             pointer.click (start, juce::ModifierKeys::shiftModifier);
-            EXPECT_TRUE (GuiTest::pumpUntil ([&] { return std::abs (s.plainValue ("Output") - 1.0f) < 1e-3f; }, 1000));
+            EXPECT_TRUE (GuiTest::pumpUntil ([&] { return std::abs (s.plainValue ("Output") - 1.0f) < 1e-3f; }));
             stage.removeChildComponent (fresh.get());
         }
         stage.removeAllChildren();

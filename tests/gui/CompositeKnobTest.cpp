@@ -205,7 +205,7 @@ void checkReadOutWithoutPointer (KnobBench& s, Make make, const juce::String& id
         EXPECT_TRUE (k->hidePending);
         EXPECT_TRUE (hideDelayRunning (*k));
         EXPECT_FALSE (k->valueLabel->getText().isEmpty());
-        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !readOutShown (*k); }, 3000));
+        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !readOutShown (*k); }));
         // Generous: Wine's timers have been seen to fire a few hundred milliseconds early.
         EXPECT_GE (juce::Time::getMillisecondCounter() - start, 400u);
         EXPECT_FALSE (k->hidePending);

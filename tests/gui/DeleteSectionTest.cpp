@@ -124,10 +124,10 @@ TEST_F (DeleteSectionTest, FadesOutBeforeHiding)
 {
     UserOptions::update ([] (UserOptions::Values& v) { v.Option_Anime_OnOff = false; });
     open ({});
-    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return section.getBackground().getAlpha() == 1.0f; }, 5000));
+    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return section.getBackground().getAlpha() == 1.0f; }));
     section.buttonClicked (&section.getCancelButton());
     EXPECT_TRUE (section.isVisible());
-    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !section.isVisible(); }, 5000));
+    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !section.isVisible(); }));
 
     // Animations switched off after that fade-out: the next opening shows everything at once.
     UserOptions::update ([] (UserOptions::Values& v) { v.Option_Anime_OnOff = true; });

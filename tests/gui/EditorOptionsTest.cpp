@@ -231,7 +231,7 @@ TEST_F (EditorOptions, ResetRestoresThePresetSizeOncePerShowing)
     EXPECT_FALSE ((bool) file["Option_Anime_OnOff"]);
 
     // The knobs' delayed notifications repeat the same changes.
-    GuiTest::pumpFor (30);
+    GuiTest::pumpPending();
     paint();
     EXPECT_EQ (A::meters (e()).getFloorDb(), -30.0);
     EXPECT_EQ (UserOptions::get().Option_Meter_Scale, -30.0f);

@@ -220,7 +220,7 @@ TEST_F (EditorTest, ClicksOnEmptyAreasReachTheMainPanelsCatcher)
     GuiTest::DesktopWindow window (e);
     ASSERT_NE (window.peer(), nullptr);
     window.click ({400.0f, 200.0f}); // over the graph window, where the preset bar has no control
-    GuiTest::pumpFor (20);
+    GuiTest::pumpPending();
 
     EXPECT_TRUE (onPanel.targets.isEmpty());
     ASSERT_EQ (onBrowser.targets.size(), 1);

@@ -211,7 +211,7 @@ TEST_F (GraphTest, CurveTimerRunsUntilSettled)
     setParameters (-3.0, 1.0, 0.0);
     processor.curveCheck2 = true;
     paintCurveView (*curve);
-    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !curve->isAnimating(); }, 5000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !curve->isAnimating(); }));
     EXPECT_EQ (curve->getCurve().getX(), -20);
 }
 
@@ -320,6 +320,6 @@ TEST_F (GraphTest, FrozenHistoryStandsStillAndResumesWithoutTheGap)
 TEST_F (GraphTest, HistoryTimerTicksEvery15Milliseconds)
 {
     GR_Graph_Master graph (processor);
-    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return graph.getHistoryView().getInputIndex() <= 530; }, 5000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return graph.getHistoryView().getInputIndex() <= 530; }));
 }
 } // namespace

@@ -137,6 +137,6 @@ TEST (ImageToggleButton, WithoutPictureDrawsNothingAndStillToggles)
     button.setBounds (0, 0, 60, 30);
     EXPECT_TRUE (drawnArea (paintInner (*button.button)).isEmpty());
     button.button->triggerClick();
-    GuiTest::pumpUntil ([&] { return button.button->getToggleState(); }, 1000);
+    GuiTest::pumpUntil ([&] { return button.button->getToggleState(); });
     EXPECT_TRUE (button.button->getToggleState());
 }

@@ -130,7 +130,7 @@ TEST (KnobValueDisplay, ShowAndHideActOnceWithoutNotifyingTheLabel)
     f.knob.hideValueDisplay (f.label, f.background);
     EXPECT_EQ (f.label.getText(), "kept");
 
-    GuiTest::pumpFor (20);
+    GuiTest::pumpPending();
     EXPECT_EQ (listener.changes, 0);
     f.label.removeListener (&listener);
 }
@@ -154,11 +154,11 @@ TEST (KnobValueDisplay, FadesEndVisibleOrHiddenAndAPlainShowRestoresAlpha)
     };
 
     f.knob.displayChangedValue (f.slider, f.label, f.background);
-    EXPECT_TRUE (GuiTest::pumpUntil (shownFully, 1000));
+    EXPECT_TRUE (GuiTest::pumpUntil (shownFully));
     EXPECT_EQ (f.label.getText(), "4");
 
     f.knob.hideValueDisplay (f.label, f.background);
-    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !f.knob.animator.isAnimating(); }, 1000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !f.knob.animator.isAnimating(); }));
     EXPECT_FALSE (f.background.isVisible() || f.label.isVisible());
     EXPECT_TRUE (f.label.getText().isEmpty());
 

@@ -42,7 +42,7 @@ TEST_F (LockPanelTest, SwitchesFlipOnlyTheirOwnLock)
 
     auto* inner = panel.getSwitch (3).button.get();
     inner->triggerClick();
-    GuiTest::pumpUntil ([&] { return panel.locksChanged; }, 5000);
+    GuiTest::pumpUntil ([&] { return panel.locksChanged; });
     ASSERT_TRUE (panel.locksChanged);
     EXPECT_TRUE (processor.presetLoadLocks[2]);
     EXPECT_TRUE (showsPicture (3, Browser_Lock::onPicture (3)));

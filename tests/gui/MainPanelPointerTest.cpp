@@ -17,9 +17,8 @@ class PointerDriver
 {
 public:
     explicit PointerDriver (juce::Component& topLevel)
-        : top (topLevel)
-        , window (top)
-        , turn (window, top)
+        : window (topLevel)
+        , turn (window, topLevel)
     {
     }
 
@@ -29,42 +28,33 @@ public:
 
     void moveTo (juce::Point<float> p)
     {
-        juce::Desktop::setMousePosition (top.localPointToGlobal (p).roundToInt());
-        send (p, {});
-        GuiTest::pumpFor (40);
+        turn.place (p);
+        window.send (p, {});
+        GuiTest::pumpPending();
     }
 
     void press (juce::Point<float> p)
     {
         moveTo (p);
         juce::ModifierKeys::currentModifiers = juce::ModifierKeys::leftButtonModifier;
-        send (p, juce::ModifierKeys::leftButtonModifier);
+        window.send (p, juce::ModifierKeys::leftButtonModifier);
     }
 
-    void dragTo (juce::Point<float> p) { send (p, juce::ModifierKeys::leftButtonModifier); }
+    void dragTo (juce::Point<float> p) { window.send (p, juce::ModifierKeys::leftButtonModifier); }
 
     void release (juce::Point<float> p)
     {
-        send (p, {});
+        window.send (p, {});
         juce::ModifierKeys::currentModifiers = {};
-        GuiTest::pumpFor (40);
+        GuiTest::pumpPending();
     }
+
+    // The next press starts a click of its own, not a double-click with the previous one.
+    void separateClicks() { window.separateClicks(); }
 
 private:
-    void send (juce::Point<float> p, juce::ModifierKeys mods)
-    {
-        window.peer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                         p * juce::Desktop::getInstance().getGlobalScaleFactor(),
-                                         mods,
-                                         juce::MouseInputSource::defaultPressure,
-                                         juce::MouseInputSource::defaultOrientation,
-                                         lastTime = juce::jmax (lastTime + 1, juce::Time::currentTimeMillis()));
-    }
-
-    juce::Component& top;
     GuiTest::DesktopWindow window;
     GuiTest::SystemPointer turn;
-    juce::int64 lastTime = 0;
 };
 
 juce::Point<float> centreOf (const juce::Component& c, const juce::Component& top)
@@ -156,7 +146,7 @@ TEST (MainPanelPointer, NeighboursSwitchesAndTopBar)
 
     {
         SCOPED_TRACE ("pressing previous shows its pressed picture until the pointer leaves");
-        GuiTest::pumpFor (450); // no double-click with the last click
+        pointer.separateClicks();
         const auto previous = centreOf (*k.previousArea, k);
         pointer.press (previous);
         EXPECT_TRUE (k.stepImage->getImage() == b.bank2[9]);
@@ -170,7 +160,7 @@ TEST (MainPanelPointer, NeighboursSwitchesAndTopBar)
         SCOPED_TRACE ("a lamp switch shows its pressed picture alone");
         b.hostSets (ParamIds::autoGain, 1.0f);
         ASSERT_TRUE (k.autoGainLamp->isVisible());
-        GuiTest::pumpFor (450);
+        pointer.separateClicks();
         const auto onSwitch = centreOf (*k.autoGainButton, k);
         pointer.press (onSwitch);
         EXPECT_FALSE (k.autoGainLamp->isVisible());
@@ -236,6 +226,10 @@ TEST (MainPanelPointer, ThresholdDragEndToEnd)
 
         juce::Image canvas (juce::Image::ARGB, 4, 4, true);
         juce::Graphics g (canvas);
+        // A paint with no knob held settles the curves the new editor marked, as the window's
+        // first paint does (where it arrives, and whenever it does).
+        panel.paint (g);
+        ASSERT_FALSE (p.thresholdCurveDirty || p.ratioCurveDirty || p.kneeCurveDirty);
 
         pointer.press (start);
         for (int step = 1; step <= 8; ++step)

@@ -417,12 +417,12 @@ TEST (MainPanel, SourceButtonsSelectTheSideChainAsOneUndoStep)
     PanelBench b;
     auto& k = b.build();
     k.externalSourceButton->button->setToggleState (true, juce::sendNotification);
-    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return b.plainValue (ParamIds::extSideChain) == 1.0f; }, 2000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return b.plainValue (ParamIds::extSideChain) == 1.0f; }));
     EXPECT_TRUE (shownPicture (*k.externalSourceButton) == b.bank2[30]);
     EXPECT_TRUE (shownPicture (*k.internalSourceButton) == b.bank2[28]);
 
     k.internalSourceButton->button->setToggleState (true, juce::sendNotification);
-    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return b.plainValue (ParamIds::extSideChain) == 0.0f; }, 2000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return b.plainValue (ParamIds::extSideChain) == 0.0f; }));
     EXPECT_FALSE (k.externalSourceButton->button->getToggleState());
     EXPECT_EQ (b.processor.parameterCache.extSideChain.load(), 0);
 }
@@ -464,8 +464,7 @@ TEST (MainPanel, MeterLayoutButtonAndGraphOptions)
     EXPECT_FALSE (k.meterLayoutButton->isVisible());
 
     // The graph knobs start at the options' defaults and report their changes.
-    EXPECT_TRUE (
-        GuiTest::pumpUntil ([&] { return std::abs (k.graphColourKnob->knob->getValue() - 0.88) < 1.0e-6; }, 2000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return std::abs (k.graphColourKnob->knob->getValue() - 0.88) < 1.0e-6; }));
     k.graphColourChanged = false;
     k.graphColourKnob->knob->setValue (0.5, juce::sendNotificationSync);
     EXPECT_TRUE (k.graphColourChanged);

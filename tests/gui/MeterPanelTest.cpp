@@ -259,7 +259,6 @@ TEST_F (MeterPanelTest, TimerTicksEvery25Milliseconds)
 {
     feedInput (-6.0);
     // 13 ticks take 325 ms; allow a slow machine plenty of time.
-    EXPECT_TRUE (
-        GuiTest::pumpUntil ([&] { return std::abs (readoutValue (panel.getInputReadout()) + 6.0) < 0.05; }, 5000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return std::abs (readoutValue (panel.getInputReadout()) + 6.0) < 0.05; }));
 }
 } // namespace

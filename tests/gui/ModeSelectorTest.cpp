@@ -177,7 +177,7 @@ TEST (ModeSelector, AnalogFlavorReachesTheProcessor)
     // From the host.
     setChoice (f.test.processor, ParamIds::analogFlavor, 5);
     EXPECT_TRUE (GuiTest::pumpUntil ([&] { return f.selector->mode == 6; }));
-    GuiTest::pumpFor (50);
+    GuiTest::pumpPending();
     EXPECT_EQ (cache.analogFlavor.load(), 5);
 
     // A box without a selection (mode 0) hands nothing on: no flavour -1.
@@ -247,7 +247,7 @@ TEST (ModeSelector, AnimatedOpenAndClose)
         }
 
         const auto opened = juce::Time::getMillisecondCounter();
-        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }, 3000));
+        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }));
         // JUCE's animator counts from its last tick (up to 20 ms before the start), and a loaded
         // machine may deliver that tick late: about 300 ms, never a jump.
         EXPECT_GE (juce::Time::getMillisecondCounter() - opened, 250u) << "the last choice takes 300 ms";
@@ -276,19 +276,19 @@ TEST (ModeSelector, AnimatedOpenAndClose)
         s.openRequested = false;
         s.togglePopup();
         EXPECT_FALSE (f.test.processor.popupOpen);
-        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.isVisible(); }, 3000)) << "a finished close hides";
+        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.isVisible(); })) << "a finished close hides";
         for (auto& b : s.choiceButtons)
             EXPECT_EQ (b->getBounds(), juce::Rectangle<int> (71, 510 - yOffset, 90, 90));
         EXPECT_FALSE (f.test.processor.metersFrozen);
 
         // Opening again starts from the collapsed squares and still lands on the open places.
         s.openPopup();
-        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }, 3000));
+        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }));
         for (int k = 1; k <= 6; ++k)
             EXPECT_EQ (
                 s.choiceButtons[(size_t) k - 1]->getBounds(),
                 juce::Rectangle<int> ((int) open[(size_t) k - 1].x, (int) open[(size_t) k - 1].y - yOffset, 117, 117));
-        GuiTest::pumpFor (50);
+        GuiTest::pumpPending();
         EXPECT_TRUE (s.isVisible());
     }
 }
@@ -304,12 +304,13 @@ TEST (ModeSelector, ClosingWhileOpeningSendsTheButtonsBack)
     placeAwayFromPointer (f.panel);
     GuiTest::DesktopWindow window (f.panel);
     auto& s = *f.selector;
+    // Closed before the opening can end: the message loop does not run in between, so no
+    // animator tick can finish it first, however late the machine delivers it.
     s.openPopup();
-    GuiTest::pumpFor (30);
     ASSERT_TRUE (s.animator.isAnimating());
     s.openRequested = false;
     s.togglePopup();
-    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.isVisible(); }, 3000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.isVisible(); }));
     for (int k = 1; k <= 9; ++k)
     {
         EXPECT_EQ (s.choiceButtons[(size_t) k - 1]->getBounds(), juce::Rectangle<int> (407, 510, 90, 90)) << k;
@@ -332,7 +333,7 @@ TEST (ModeSelector, LayingOutAnOpenPopupEndsItCleanly)
     GuiTest::DesktopWindow window (f.panel);
     auto& s = *f.selector;
     s.openPopup();
-    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }, 3000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }));
     ASSERT_TRUE (f.test.processor.popupOpen);
 
     f.test.processor.currentUiScale = 0.9f;
@@ -342,7 +343,7 @@ TEST (ModeSelector, LayingOutAnOpenPopupEndsItCleanly)
     EXPECT_FALSE (s.openRequested);
 
     s.openPopup();
-    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }, 3000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }));
     EXPECT_TRUE (s.isVisible());
     EXPECT_TRUE (f.test.processor.popupOpen);
 }
@@ -493,5 +494,5 @@ TEST (ModeSelector, PointerGestures)
         EXPECT_FALSE (f.test.processor.popupOpen);
     }
     EXPECT_TRUE (s.modeChosen) << "the mode button's click counts as a choice";
-    GuiTest::pumpFor (20);
+    GuiTest::pumpPending();
 }

@@ -147,7 +147,7 @@ TEST_F (OptionsPanelTest, StoredKnobValuesAreSnappedOnce)
 {
     UserOptions::update ([] (UserOptions::Values& v) { v.Option_Meter_Scale = -45.0f; });
     makePanel();
-    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return panel->meterScaleChanged; }, 5000));
+    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return panel->meterScaleChanged; }));
     EXPECT_EQ (UserOptions::get().Option_Meter_Scale, -40.0f);
     EXPECT_DOUBLE_EQ (panel->sliderWeightKnob->knob->valueToProportionOfLength (1.0), 0.5);
 }
@@ -212,7 +212,7 @@ TEST_F (OptionsPanelTest, OpensAndClosesInBothModes)
         SCOPED_TRACE (animationsOff ? "animations off" : "animations on");
         UserOptions::update ([=] (UserOptions::Values& v) { v.Option_Anime_OnOff = animationsOff; });
         open();
-        ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !panel->getAnimator().isAnimating(); }, 5000));
+        ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !panel->getAnimator().isAnimating(); }));
         EXPECT_TRUE (panel->backgroundLabel->isVisible());
         EXPECT_EQ (panel->backgroundLabel->getAlpha(), 1.0f);
 
@@ -229,7 +229,7 @@ TEST_F (OptionsPanelTest, OpensAndClosesInBothModes)
 
         window.mouseDown ({20, 20});
         window.mouseUp ({20, 20});
-        ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !panel->isVisible(); }, 5000));
+        ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !panel->isVisible(); }));
         EXPECT_FALSE (processor.metersFrozen);
     }
 
@@ -240,7 +240,7 @@ TEST_F (OptionsPanelTest, OpensAndClosesInBothModes)
     panel->showRequested = false;
     panel->toggleShown();
     EXPECT_TRUE (panel->isVisible());
-    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !panel->isVisible(); }, 5000));
+    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !panel->isVisible(); }));
 }
 
 TEST_F (OptionsPanelTest, CheckNowRunsOnTheCheckersThread)
@@ -250,8 +250,9 @@ TEST_F (OptionsPanelTest, CheckNowRunsOnTheCheckersThread)
 
     LocalHttpServer server;
     ASSERT_TRUE (server.isListening());
-    // A slow server that fails late (Wine's HTTP client never gives up on a silent one).
-    server.setAnswer ("/download/brevind_updater", {404, "", false, 1500});
+    // A slow server that fails late, once the test lets it (Wine's HTTP client never gives up on a
+    // silent one).
+    server.setAnswer ("/download/brevind_updater", {404, "", LocalHttpServer::Delivery::whenReleased});
     ASSERT_TRUE (UpdateCheck::useLocalServerForTests (server.base()));
     panel->updateResult = [] { return UpdateCheck::result(); };
 
@@ -264,12 +265,12 @@ TEST_F (OptionsPanelTest, CheckNowRunsOnTheCheckersThread)
     panel->toggleShown();
 
     auto checker = LatestVersionCheckerAndUpdater::getInstance();
-    const auto before = juce::Time::currentTimeMillis();
     panel->buttonClicked (panel->checkNowButton.get());
-    EXPECT_LT (juce::Time::currentTimeMillis() - before, 1000);
-    ASSERT_TRUE (GuiTest::pumpUntil ([&] { return server.requestCount() == 1; }, 5000));
+    EXPECT_EQ (server.answerCount(), 0) << "the click waited for the server";
+    ASSERT_TRUE (GuiTest::pumpUntil ([&] { return server.requestCount() == 1; }));
     panel->buttonClicked (panel->checkNowButton.get());
     EXPECT_FALSE (updateStartPending.load());
+    server.releaseAnswers();
 
     // The late failure shows as a result without any mouse event (where the window's repaints do
     // not arrive, the panel is painted here as the window would).
@@ -280,9 +281,9 @@ TEST_F (OptionsPanelTest, CheckNowRunsOnTheCheckersThread)
                 GuiTest::snapshot (*panel);
             return panel->updateStatusLabel->getText() != "No Check";
         },
-        40000));
+        2 * testPatienceMs));
     EXPECT_EQ (panel->updateStatusLabel->getText(), "No Internet Connect");
     EXPECT_LE (server.requestCount(), 2) << "one check: the address and its fallback at most";
-    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !checker->isThreadRunning(); }, 10000));
+    EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !checker->isThreadRunning(); }));
     UpdateCheck::useLocalServerForTests ({});
 }

@@ -285,7 +285,7 @@ TEST_F (PresetBarTest, LockSwitchIgnoresClicksUntilFadedIn)
     EXPECT_FALSE (p.lockPanelShown) << "still fading in";
     EXPECT_TRUE (b.lockPanelSwitchChanged);
 
-    ASSERT_TRUE (GuiTest::pumpUntil ([&] { return b.lockPanelSwitch->getAlpha() == 1.0f; }, 3000));
+    ASSERT_TRUE (GuiTest::pumpUntil ([&] { return b.lockPanelSwitch->getAlpha() == 1.0f; }));
     b.lockPanelSwitchChanged = false;
     click (inner);
     EXPECT_TRUE (p.lockPanelShown);
@@ -457,7 +457,9 @@ TEST_F (PresetBarTest, UndoAndRedoRestoreValuesRowAndNameWithoutReading)
     EXPECT_EQ (b.nameLabel->getText(), "Default");
     EXPECT_EQ (shownImageOf (*km().undoRedoImage, 3), "");
 
-    GuiTest::pumpFor (200);
+    // What the parameter tree's timer would write meanwhile, and whatever else is posted.
+    flush();
+    GuiTest::pumpPending();
     paint();
     EXPECT_TRUE (p.undoManager.canRedo()) << "nothing recorded after the undo";
 
@@ -466,7 +468,8 @@ TEST_F (PresetBarTest, UndoAndRedoRestoreValuesRowAndNameWithoutReading)
     EXPECT_FLOAT_EQ (mixOf (p), stepped);
     EXPECT_EQ (b.factoryBrowserA->getList().getSelectedRow(), 1);
     EXPECT_EQ (b.nameLabel->getText(), steppedName);
-    GuiTest::pumpFor (200);
+    flush();
+    GuiTest::pumpPending();
     paint();
     EXPECT_FALSE (p.undoManager.canRedo());
     EXPECT_EQ (shownImageOf (*km().undoRedoImage, 1), "");

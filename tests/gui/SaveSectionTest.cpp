@@ -161,7 +161,7 @@ TEST_F (SaveSectionTest, OpensAndClosesInBothAnimationModes)
     open ("Bass");
     section.buttonClicked (&section.getCancelButton());
     EXPECT_FALSE (section.getBackdrop().isVisible());
-    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !section.isVisible(); }, 5000));
+    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !section.isVisible(); }));
     EXPECT_FALSE (processor.metersFrozen);
 
     setAnimationsOff (true);
@@ -177,11 +177,11 @@ TEST_F (SaveSectionTest, OpensAndClosesInBothAnimationModes)
     // On: visible while fading out, hidden after the fade and the next tick.
     setAnimationsOff (false);
     open ("Bass");
-    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !section.getAnimator().isAnimating(); }, 5000));
+    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !section.getAnimator().isAnimating(); }));
     EXPECT_EQ (section.getBackdrop().getAlpha(), 1.0f);
     section.buttonClicked (&section.getCancelButton());
     EXPECT_TRUE (section.isVisible());
-    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !section.isVisible(); }, 5000));
+    ASSERT_TRUE (GuiTest::pumpUntil ([this] { return !section.isVisible(); }));
     EXPECT_FALSE (processor.metersFrozen);
     EXPECT_TRUE (section.closedFlag);
 }

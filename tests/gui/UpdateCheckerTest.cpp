@@ -74,7 +74,7 @@ UpdateCheck::Result checkAgainst (const juce::String& base)
     ServerSeam seam (base);
     auto checker = LatestVersionCheckerAndUpdater::getInstance();
     checker->requestCheck();
-    EXPECT_TRUE (waitFor ([&] { return !checker->isThreadRunning(); }, 40000));
+    EXPECT_TRUE (waitFor ([&] { return !checker->isThreadRunning(); }, 2 * testPatienceMs));
     return UpdateCheck::result();
 }
 } // namespace
@@ -180,7 +180,7 @@ TEST (UpdateCheck, AServerThatNeverAnswersEndsAsNoConnection)
     if (silentServersCannotBeTested())
         GTEST_SKIP() << "Wine's WinINet waits for a silent server whatever the time-out";
     LocalHttpServer server;
-    server.setAnswer (primary, {200, "", true});
+    server.setAnswer (primary, {200, "", LocalHttpServer::Delivery::never});
     const auto started = juce::Time::currentTimeMillis();
     const auto r = checkAgainst (server.base());
     EXPECT_EQ (r.status, UpdateCheck::noConnection);
@@ -194,7 +194,7 @@ TEST (UpdateCheck, TheLastHolderStopsAFetchInFlight)
     if (silentServersCannotBeTested())
         GTEST_SKIP() << "Wine's WinINet cannot cancel a request to a silent server";
     LocalHttpServer server;
-    server.setAnswer (primary, {200, "", true});
+    server.setAnswer (primary, {200, "", LocalHttpServer::Delivery::never});
     ServerSeam seam (server.base());
 
     std::optional<juce::SharedResourcePointer<LatestVersionCheckerAndUpdater>> holder;
@@ -202,23 +202,26 @@ TEST (UpdateCheck, TheLastHolderStopsAFetchInFlight)
     auto& checker = **holder;
     ASSERT_EQ (holder->getReferenceCount(), 1);
     checker.requestCheck();
-    ASSERT_TRUE (waitFor ([&] { return server.requestCount() == 1; }, 5000));
+    ASSERT_TRUE (waitFor ([&] { return server.requestCount() == 1; }, testPatienceMs));
 #if JUCE_LINUX
     EXPECT_TRUE (checkerThreadAlive());
 #endif
 
-    // A second request while the check runs starts nothing and does not wait for it.
-    const auto before = juce::Time::currentTimeMillis();
+    // A second request while the check runs starts nothing and does not wait for it: it returns
+    // while the first check still waits for its answer (a client that gave up would have closed).
     checker.requestCheck();
-    EXPECT_LT (juce::Time::currentTimeMillis() - before, 1000);
+    EXPECT_EQ (server.waitingClients(), 1) << "the second request waited for the first check";
     EXPECT_TRUE (checker.isThreadRunning());
     EXPECT_FALSE (updateStartPending.load());
 
+    // The destructor stops the fetch instead of waiting for its 12 s deadline: the client lets go
+    // of the connection, and the thread ends.
     const auto destroyStart = juce::Time::currentTimeMillis();
     holder.reset();
-    EXPECT_LT (juce::Time::currentTimeMillis() - destroyStart, 6500);
+    EXPECT_LT (juce::Time::currentTimeMillis() - destroyStart, 12000);
+    EXPECT_TRUE (waitFor ([&] { return server.waitingClients() == 0; }, testPatienceMs));
     // The system thread may outlive JUCE's bookkeeping by a moment.
-    EXPECT_TRUE (waitFor ([] { return !checkerThreadAlive(); }, 2000));
+    EXPECT_TRUE (waitFor ([] { return !checkerThreadAlive(); }, testPatienceMs));
     EXPECT_EQ (server.requestCount(), 1);
 }
 

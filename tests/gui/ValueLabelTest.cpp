@@ -80,7 +80,7 @@ TEST (ValueLabel, EditorRecentresAfterEveryChangeAndSettles)
     for (const char* typed : {"1", "2", "3", ".", "5"})
     {
         editor.insertTextAtCaret (typed);
-        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return settled (editor); }, 1000)) << typed;
+        EXPECT_TRUE (GuiTest::pumpUntil ([&] { return settled (editor); })) << typed;
         EXPECT_GT (editor.getWidth(), lastWidth) << typed;
         lastWidth = editor.getWidth();
     }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <thread>
 
@@ -146,19 +147,28 @@ TEST_P (EditorHost, OpensResizesAndClosesThreeTimesWhileAudioRuns)
         {
             HostWindow window (*editor);
             ASSERT_NE (window.getPeer(), nullptr);
-            GuiTest::pumpFor (150); // paints, and the editor's open timer runs
+            GuiTest::pumpPending();
 
             for (double fraction : {0.5, 0.62, 0.55})
             {
                 const int width = (int) (displayWidth * fraction);
                 SCOPED_TRACE (width);
                 editor->setSize (width, editor->getHeight() + 50);
-                GuiTest::pumpFor (100);
+                // The view answers through the message loop.
+                auto* view = vst3 ? editor->getChildComponent (0) : nullptr;
+                EXPECT_TRUE (GuiTest::pumpUntil (
+                    [&]
+                    {
+                        return window.getWidth() == editor->getWidth() &&
+                               (view == nullptr ||
+                                (view->getWidth() > 0 &&
+                                 std::abs (view->getHeight() - view->getWidth() / 1.47457627) <= 2.0));
+                    }));
                 EXPECT_EQ (window.getWidth(), editor->getWidth());
                 EXPECT_EQ (editor->getWidth(), width);
 
                 // The VST3 view answers with a size of its own layout, at its aspect ratio.
-                if (auto* view = vst3 ? editor->getChildComponent (0) : nullptr)
+                if (view != nullptr)
                 {
                     EXPECT_GT (view->getWidth(), 0);
                     EXPECT_NEAR (view->getHeight(), view->getWidth() / 1.47457627, 2.0);
@@ -166,7 +176,7 @@ TEST_P (EditorHost, OpensResizesAndClosesThreeTimesWhileAudioRuns)
             }
         }
         editor.reset();
-        GuiTest::pumpFor (20);
+        GuiTest::pumpPending();
     }
 
     running = false;

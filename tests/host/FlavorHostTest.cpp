@@ -1,6 +1,7 @@
 // Through the built VST3: a project saved with an "Analog Flavor" reopens with the convolution's
 // latency included in what the host sees.
 #include "support/HostedPlugin.h"
+#include "support/MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -79,11 +80,13 @@ TEST (FlavorHost, ReopenedProjectReportsTheConvolutionLatency)
             ASSERT_TRUE (reopened);
             reopened->setStateInformation (project.getData(), (int) project.getSize());
             reopened->prepareToPlay (rate, blockSize);
-            // The host learns of the new latency through its message loop.
-            auto* messages = juce::MessageManager::getInstance();
-            messages->runDispatchLoopUntil (50);
-            for (int i = 0; i < 150 && flavour != 0 && reopened->getLatencySamples() == 0; ++i)
-                messages->runDispatchLoopUntil (20);
+            // The host learns of the new latency through its message loop (no flavour and no
+            // lookahead: none to learn).
+            if (flavour != 0)
+            {
+                EXPECT_TRUE (pumpUntil ([&] { return reopened->getLatencySamples() != 0; }));
+            }
+            pumpPending();
             latency[flavour == 0 ? 0 : 1] = reopened->getLatencySamples();
             reopened->releaseResources();
         }

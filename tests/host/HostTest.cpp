@@ -2,6 +2,7 @@
 // them through the host interface only.
 #include "core/PluginProcessor.h"
 #include "support/HostedPlugin.h"
+#include "support/MessagePump.h"
 #include "support/TextRoundTrip.h"
 
 #include <gtest/gtest.h>
@@ -244,7 +245,7 @@ TEST_P (Host, LookaheadIsReportedAsLatency)
     juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), 512);
     buffer.clear();
     p.processBlock (buffer, midi);
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_TRUE (pumpUntil ([&] { return p.getLatencySamples() == 240; }));
     EXPECT_EQ (p.getLatencySamples(), 240);
     p.releaseResources();
 }
@@ -257,14 +258,12 @@ TEST_P (Host, AutomatedLookaheadAndOversamplingChangeTheReportedLatency)
     juce::AudioBuffer<float> buffer (juce::jmax (p.getTotalNumInputChannels(), p.getTotalNumOutputChannels()), 512);
 
     // The change reaches the engine with the next block; the host learns of it by message, so the
-    // message loop runs until the expected latency arrives (bounded: a loaded machine is slow).
+    // message loop runs until the expected latency arrives.
     auto settle = [&] (int expected)
     {
         buffer.clear();
         p.processBlock (buffer, midi);
-        const auto end = juce::Time::getMillisecondCounter() + 5000;
-        while (p.getLatencySamples() != expected && juce::Time::getMillisecondCounter() < end)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        pumpUntil ([&] { return p.getLatencySamples() == expected; });
         return p.getLatencySamples();
     };
 

@@ -1,6 +1,8 @@
 // The built VST2 loaded by hand and driven with the VST 2.4 numbers themselves, not through the
 // names of the header it was built with: a header that gets a value wrong builds a plug-in that
 // JUCE's own host (built on the same header) still understands, but no other host does.
+#include "support/MessagePump.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <gtest/gtest.h>
@@ -228,9 +230,7 @@ TEST_F (Vst2Binary, LatencyChangeReachesTheHostOffTheAudioThread)
 
     // On Linux the plug-in's own message thread delivers the call; elsewhere the host's message
     // loop, which this one pumps, does.
-    const auto deadline = juce::Time::getMillisecondCounter() + 3000;
-    while (ioChangedCalls == 0 && juce::Time::getMillisecondCounter() < deadline)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    pumpUntil ([this] { return ioChangedCalls > 0; });
 
     EXPECT_GE (ioChangedCalls.load(), 1);
     EXPECT_FALSE (ioChangedOnAudioThread.load());

@@ -1,5 +1,6 @@
 // Opening documents and links, and the language of a POSIX locale.
 #include "platform/Platform.h"
+#include "support/Patience.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST (PlatformOpenerProcess, ThePathArrivesAsOneUnchangedArgument)
     Platform::setOverrides ({});
     ASSERT_TRUE (Platform::openDocument (document));
 
-    const auto end = juce::Time::currentTimeMillis() + 10000;
+    const auto end = juce::Time::currentTimeMillis() + testPatienceMs;
     while (!recordFile.existsAsFile() && juce::Time::currentTimeMillis() < end)
         juce::Thread::sleep (10);
     EXPECT_EQ (recordFile.loadFileAsString(), document.getFullPathName() + "\n");

@@ -1,8 +1,8 @@
 #pragma once
 
 // Support for the editor's tests: a processor prepared as a host would, platform folders on a
-// temporary folder, headless snapshots, a bounded message-loop pump, mouse events through a
-// desktop peer, and failing snapshots kept in the build folder.
+// temporary folder, headless snapshots, message-loop pumps that wait for a condition, mouse
+// events through a desktop peer, and failing snapshots kept in the build folder.
 
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
@@ -92,7 +92,7 @@ inline juce::Image snapshot (juce::Component& component, float scale = 1.0f)
 }
 
 // The message-loop steps, under the names the GUI tests use.
-using ::pumpFor;
+using ::pumpPending;
 using ::pumpUntil;
 
 // True when an X display is there for desktop windows (tools/with-display.sh gives one).
@@ -114,7 +114,25 @@ inline bool windowPaintsArrive()
 #endif
 }
 
-// A component on the desktop, with a peer, fed mouse events as the window system would.
+// Moves the system pointer to a point of the desktop (in the desktop's scaled coordinates) and
+// waits until the window system reports it there.
+inline bool movePointer (juce::Point<int> target)
+{
+    const auto arrived = [target] { return juce::Desktop::getMousePosition().getDistanceFrom (target) <= 1; };
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) testPatienceMs;
+    while (!arrived() && juce::Time::getMillisecondCounter() < end)
+    {
+        juce::Desktop::setMousePosition (target);
+        if (!arrived())
+            juce::Thread::sleep (10);
+    }
+    return arrived();
+}
+
+// A component on the desktop, with a peer, fed mouse events as the window system would: each
+// event goes to a point where the window system reports this window on top (Windows delivers
+// an event only there), and the events carry times of their own clock, so a slow machine never
+// turns a click into a long press or splits a double-click.
 class DesktopWindow
 {
 public:
@@ -122,13 +140,14 @@ public:
         : component (c)
     {
 #if JUCE_WINDOWS
-        // Windows delivers a mouse event only where the window is on top at its screen position, so
-        // another test process's window over this one would swallow the events sent here: the test
-        // windows take turns (the lock is a named mutex, which the same thread may enter again).
+        // Another test process's window over this one would swallow the events sent here: the
+        // test windows take turns (the lock is a named mutex, which the same thread may enter again).
         locked = desktopLock.enter (120000);
 #endif
         component.addToDesktop (juce::ComponentPeer::windowIsTemporary);
         component.setVisible (true);
+        EXPECT_TRUE (raiseAt (component.getLocalBounds().getCentre().toFloat()))
+            << "the window system never reported the test window on top";
     }
 
     ~DesktopWindow()
@@ -153,17 +172,61 @@ public:
         mouseUp (p);
     }
 
-private:
-    void send (juce::Point<float> p, juce::ModifierKeys buttons)
+    // One mouse event at a point of the component, with these buttons and keys held.
+    void send (juce::Point<float> p, juce::ModifierKeys mods)
     {
-        if (auto* target = peer())
+        if (auto* target = reachablePeer (p))
             target->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
-                                      p,
-                                      buttons,
+                                      toPeer (p),
+                                      mods,
                                       juce::MouseInputSource::defaultPressure,
                                       juce::MouseInputSource::defaultOrientation,
-                                      eventTime += 10);
+                                      nextEventTime());
     }
+
+    void wheel (juce::Point<float> p, const juce::MouseWheelDetails& details)
+    {
+        if (auto* target = reachablePeer (p))
+            target->handleMouseWheel (
+                juce::MouseInputSource::InputSourceType::mouse, toPeer (p), nextEventTime(), details);
+    }
+
+    // Lets the next press count as a click of its own, never as the second of a double-click.
+    void separateClicks() { eventTime += 4 * juce::MouseEvent::getDoubleClickTimeout(); }
+
+private:
+    // Peer coordinates are the component's times the global scale factor.
+    static juce::Point<float> toPeer (juce::Point<float> p)
+    {
+        return p * juce::Desktop::getInstance().getGlobalScaleFactor();
+    }
+
+    bool onTopAt (juce::Point<float> p) const
+    {
+        auto* target = peer();
+        return target != nullptr && component.isShowing() && target->contains (toPeer (p).roundToInt(), true);
+    }
+
+    // Brings the window to the front until the window system reports it on top at p.
+    bool raiseAt (juce::Point<float> p)
+    {
+        if (onTopAt (p))
+            return true;
+        component.toFront (false);
+        return pumpUntil ([this, p] { return onTopAt (p); });
+    }
+
+    // The peer, once this window is on top at p; points outside the window go as they are.
+    juce::ComponentPeer* reachablePeer (juce::Point<float> p)
+    {
+        if (component.getLocalBounds().toFloat().contains (p))
+        {
+            EXPECT_TRUE (raiseAt (p)) << "another window stays over the test window at " << p.toString();
+        }
+        return peer();
+    }
+
+    juce::int64 nextEventTime() { return eventTime += 10; }
 
     juce::Component& component;
     juce::int64 eventTime = juce::Time::currentTimeMillis();
@@ -175,15 +238,17 @@ private:
 
 // Mouse events for code that asks where the pointer is (Component::isMouseOver asks the window
 // system): the system pointer is moved to each event's position first. The pointer is shared by
-// every test process on the display, so the tests that move it take turns through a lock.
+// every test process on the display, so the tests that move it take turns through a lock of that
+// display (JUCE's lock is machine-wide; other test runs have displays of their own).
 class SystemPointer
 {
 public:
     SystemPointer (DesktopWindow& w, juce::Component& c)
         : window (w)
         , component (c)
+        , lock ("LumeniteTestsSystemPointer" + displayName())
     {
-        locked = lock.enter (60000);
+        locked = lock.enter (120000);
     }
 
     ~SystemPointer()
@@ -199,26 +264,23 @@ public:
     void mouseUp (juce::Point<float> p) { place (p), window.mouseUp (p); }
     void click (juce::Point<float> p) { place (p), window.click (p); }
 
-private:
-    // Moves the pointer and waits until the window system reports it there.
+    // Moves the pointer to a point of the component and waits until the window system reports it there.
     void place (juce::Point<float> p)
     {
-        const auto target = component.localPointToGlobal (p).roundToInt();
+        EXPECT_TRUE (movePointer (component.localPointToGlobal (p).roundToInt()))
+            << "the pointer did not reach " << p.toString();
+    }
 
-        for (int attempt = 0; attempt < 100 && juce::Desktop::getMousePosition() != target; ++attempt)
-        {
-            juce::Desktop::setMousePosition (target);
-
-            if (juce::Desktop::getMousePosition() != target)
-                juce::Thread::sleep (10);
-        }
-
-        EXPECT_EQ (juce::Desktop::getMousePosition(), target) << "the pointer did not reach the event's position";
+private:
+    static juce::String displayName()
+    {
+        const char* display = std::getenv ("DISPLAY");
+        return juce::String (display != nullptr ? display : "").retainCharacters ("0123456789.");
     }
 
     DesktopWindow& window;
     juce::Component& component;
-    juce::InterProcessLock lock{"LumeniteTestsSystemPointer"};
+    juce::InterProcessLock lock;
     bool locked = false;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Patience.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -14,20 +16,25 @@
 class LocalHttpServer : private juce::Thread
 {
 public:
+    enum class Delivery
+    {
+        now,
+        never,       // accept the request and never answer
+        whenReleased // a slow server: the answer goes once the test calls releaseAnswers()
+    };
+
     struct Answer
     {
-        Answer (int c = 200, std::string b = {}, bool h = false, int delay = 0)
+        Answer (int c = 200, std::string b = {}, Delivery d = Delivery::now)
             : code (c)
             , body (std::move (b))
-            , hang (h)
-            , delayMs (delay)
+            , delivery (d)
         {
         }
 
         int code = 200;
         std::string body;
-        bool hang = false; // accept the request and never answer
-        int delayMs = 0;   // answer only after this long (a slow server that still answers)
+        Delivery delivery = Delivery::now;
     };
 
     LocalHttpServer()
@@ -45,6 +52,23 @@ public:
 
     // Requests that arrived (their paths), connections accepted so far.
     int requestCount() const { return requests.load(); }
+    // Answers sent so far.
+    int answerCount() const { return answered.load(); }
+
+    // Lets the held answers go (a held answer also goes by itself after the tests' patience, so
+    // a client that waits for it cannot hang a test).
+    void releaseAnswers() { released = true; }
+
+    // Connections held unanswered whose client still waits: a client that gave up has closed its
+    // end, which makes the connection readable.
+    int waitingClients()
+    {
+        std::lock_guard<std::mutex> guard (lock);
+        int waiting = 0;
+        for (const auto& client : hanging)
+            waiting += client->waitUntilReady (true, 0) == 0 ? 1 : 0;
+        return waiting;
+    }
 
     void setAnswer (const std::string& path, Answer answer)
     {
@@ -83,9 +107,9 @@ private:
 
     void serve (std::unique_ptr<juce::StreamingSocket> client)
     {
-        // The request head, read for at most two seconds and 16 KiB.
+        // The request head, read until it is complete (or the client gives up), at most 16 KiB.
         std::string head;
-        const auto end = juce::Time::currentTimeMillis() + 2000;
+        const auto end = juce::Time::currentTimeMillis() + testPatienceMs;
         while (head.find ("\r\n\r\n") == std::string::npos && head.size() < 16384 &&
                juce::Time::currentTimeMillis() < end && !threadShouldExit())
         {
@@ -105,23 +129,25 @@ private:
         const auto path =
             pathStart == std::string::npos ? std::string() : firstLine.substr (pathStart + 1, pathEnd - pathStart - 1);
 
-        Answer answer{404, "", false};
+        Answer answer{404};
         {
             std::lock_guard<std::mutex> guard (lock);
             if (const auto found = answers.find (path); found != answers.end())
                 answer = found->second;
         }
 
-        if (answer.hang)
+        if (answer.delivery == Delivery::never)
         {
             // Kept open, unanswered, until the client gives up or the server ends.
+            std::lock_guard<std::mutex> guard (lock);
             hanging.push_back (std::move (client));
             return;
         }
 
-        for (const auto until = juce::Time::currentTimeMillis() + answer.delayMs;
-             juce::Time::currentTimeMillis() < until && !threadShouldExit();)
-            juce::Thread::sleep (10);
+        if (answer.delivery == Delivery::whenReleased)
+            for (const auto until = juce::Time::currentTimeMillis() + testPatienceMs;
+                 !released && juce::Time::currentTimeMillis() < until && !threadShouldExit();)
+                juce::Thread::sleep (10);
 
         std::string reply =
             "HTTP/1.1 " + std::to_string (answer.code) + (answer.code == 200 ? " OK" : " Not Found") +
@@ -135,11 +161,13 @@ private:
                 break;
             sent += (size_t) n;
         }
+        ++answered;
     }
 
     juce::StreamingSocket listener;
     std::mutex lock;
     std::map<std::string, Answer> answers;
     std::vector<std::unique_ptr<juce::StreamingSocket>> hanging;
-    std::atomic<int> requests{0};
+    std::atomic<int> requests{0}, answered{0};
+    std::atomic<bool> released{false};
 };

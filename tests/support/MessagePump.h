@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/Patience.h"
+
 #include <juce_events/juce_events.h>
 
 #include <functional>
@@ -14,7 +16,7 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 // Runs the message loop on the calling (message) thread until `done` holds or `timeoutMs` has
 // passed; returns `done()`.
-inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 2000)
+inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = testPatienceMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
     while (!done() && juce::Time::getMillisecondCounter() < end)
@@ -23,8 +25,14 @@ inline bool pumpUntil (const std::function<bool()>& done, int timeoutMs = 2000)
     return done();
 }
 
-// Runs the message loop for a fixed time.
-inline void pumpFor (int milliseconds)
+// Runs the message loop until no message is waiting: everything posted before the call (async
+// updates and notifications, a timer tick already due) has run. Returns false only when messages
+// kept coming for `timeoutMs`.
+inline bool pumpPending (int timeoutMs = testPatienceMs)
 {
-    pumpUntil ([] { return false; }, milliseconds);
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) timeoutMs;
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+    return true;
 }

@@ -974,7 +974,8 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
                          0.06f);
     }
     // Preset name display between the undo/redo and the stepping buttons: the name label is
-    // transparent with dark text (0xB8111111), so the display is backlit, in a dark bezel.
+    // transparent with dark text (the palette's presetNameText), so the display is backlit, in a
+    // dark bezel.
     {
         const auto label = scaled (Layout::presetNameLabel);
         const auto display = label.expanded (6.0f, 3.0f);

@@ -4,6 +4,7 @@
 #include "Preview.h"
 #include "Theme.h"
 
+#include "core/Palette.h"
 #include "gui/art/ArtManifest.h"
 #include "gui/layout/LayoutTable.h"
 
@@ -70,15 +71,15 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
                             .withTrimmedLeft (r.getWidth() * 0.5f)
                             .withTrimmedRight (0.9f * s));
         };
-        level (v.inputMeter, 0.8f, juce::Colour (0xFF0B708A));
-        level (v.inputMeter, 0.62f, juce::Colour (0xFF124958));
-        level (v.outputMeter, 0.7f, juce::Colour (0xFF0B708A));
-        level (v.outputMeter, 0.55f, juce::Colour (0xFF124958));
+        level (v.inputMeter, 0.8f, Theme::meterPeak);
+        level (v.inputMeter, 0.62f, Theme::meterRms);
+        level (v.outputMeter, 0.7f, Theme::meterPeak);
+        level (v.outputMeter, 0.55f, Theme::meterRms);
         const auto gr = R (Layout::meterPanelNormal.x + v.reductionMeter.x + 1,
                            Layout::meterPanelNormal.y + v.reductionMeter.y,
                            v.reductionMeter.w - 2.15f,
                            v.reductionMeter.h * 0.2f);
-        g.setColour (juce::Colour (0xFF601156));
+        g.setColour (Theme::reductionBar);
         g.fillRect (gr);
         // A gain-reduction trace.
         juce::Path trace;
@@ -90,7 +91,7 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
             else
                 trace.lineTo ((110.0f + (float) i) * s, y * s);
         }
-        g.setColour (juce::Colour (0xFFB6346B));
+        g.setColour (Theme::reductionBarHorizontal);
         g.strokePath (trace, juce::PathStrokeType (1.8f * s));
     }
     else
@@ -99,20 +100,20 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
         for (const auto* m : {&hz.inputMeter, &hz.outputMeter})
         {
             const auto r = R (Layout::meterPanelCompact.x + m->x, Layout::meterPanelCompact.y + m->y, m->w, m->h);
-            g.setColour (juce::Colour (0xFF414546));
+            g.setColour (Theme::meterHorizontalBack);
             g.fillRect (r);
-            g.setColour (juce::Colour (0xFFB4D9E4));
+            g.setColour (juce::Colour (Palette::meterHorizontalPeak));
             g.fillRect (r.withWidth (r.getWidth() * 0.8f).withHeight (r.getHeight() * 0.5f - s));
-            g.setColour (juce::Colour (0xFF5990B3));
+            g.setColour (juce::Colour (Palette::meterHorizontalRms));
             g.fillRect (r.withWidth (r.getWidth() * 0.65f).withHeight (r.getHeight() * 0.5f - s));
         }
         const auto r = R (Layout::meterPanelCompact.x + hz.reductionMeter.x,
                           Layout::meterPanelCompact.y + hz.reductionMeter.y,
                           hz.reductionMeter.w,
                           hz.reductionMeter.h);
-        g.setColour (juce::Colour (0xFF402130));
+        g.setColour (Theme::reductionBack);
         g.fillRect (r);
-        g.setColour (juce::Colour (0xFFB6346B));
+        g.setColour (Theme::reductionBarHorizontal);
         g.fillRect (r.withTrimmedLeft (r.getWidth() * 0.85f));
     }
 
@@ -130,14 +131,16 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
             g.drawText (t, R (mp.x + r.x, mp.y + r.y, r.w, r.h), j);
         };
         const auto vertical = !compact;
+        const auto level = vertical ? Palette::readoutLevel : Palette::readoutLevelHorizontal;
+        const auto reduction = vertical ? Palette::readoutReduction : Palette::readoutReductionHorizontal;
         text (ml.inputReadout,
               "-12.3",
-              vertical ? 0xCF34909B : 0xFFD6D6EC,
+              level,
               vertical ? juce::Justification::centredRight : juce::Justification::centred);
-        text (ml.reductionReadoutNonZero, "-3.1", vertical ? 0xFFB43B79 : 0xFFD15695, juce::Justification::centred);
+        text (ml.reductionReadoutNonZero, "-3.1", reduction, juce::Justification::centred);
         text (ml.outputReadout,
               "-8.0",
-              vertical ? 0xCF34909B : 0xFFD6D6EC,
+              level,
               vertical ? juce::Justification::centredLeft : juce::Justification::centred);
     }
 
@@ -155,7 +158,7 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
                      juce::RectanglePlacement::stretchToFit);
 
     // Top bar, with the preset name as the preset bar draws it.
-    g.setColour (juce::Colour (0xB8111111));
+    g.setColour (juce::Colour (Palette::presetNameText));
     g.setFont (Theme::fonts().title.withHeight (13.3f * s));
     g.drawText ("A:Fact Default",
                 R (Layout::presetNameLabel.x,
@@ -270,7 +273,7 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
         const auto& sel = Layout::selectors[(size_t) selector];
         const int firstChoice[4] = {80, 86, 92, 101};
         const int modeImages[4] = {51, 57, 63, 72};
-        g.setColour (juce::Colour (0xED0B1214));
+        g.setColour (juce::Colour (Palette::backdrop));
         g.fillRect (R (0, 342 - shift, 870, 250));
         for (int k = 0; k < sel.modes; ++k)
             put (g,
@@ -333,7 +336,7 @@ void contactSheet (const Loader& l,
     const int rows = ((int) tiles.size() + columns - 1) / columns;
     juce::Image sheet (juce::Image::ARGB, cellW * columns, cellH * rows, true, juce::SoftwareImageType());
     juce::Graphics g (sheet);
-    g.fillAll (juce::Colour (0xFF121B20));
+    g.fillAll (Theme::panel);
     for (size_t i = 0; i < tiles.size(); ++i)
         g.drawImageAt (tiles[i], (int) (i % (size_t) columns) * cellW + 6, (int) (i / (size_t) columns) * cellH + 6);
     juce::PNGImageFormat png;

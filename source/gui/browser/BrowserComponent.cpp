@@ -1,6 +1,7 @@
 #include "BrowserComponent.h"
 
 #include "FactoryPresets.h"
+#include "core/Palette.h"
 #include "core/PluginProcessor.h"
 #include "core/ProductConstants.h"
 #include "core/UserSettings.h"
@@ -14,7 +15,6 @@ constexpr int sectionTimerMs = 30;
 constexpr int optionsTimerMs = 100;
 constexpr int lockSwitchHidden = 13, lockSwitchShown = 14;
 constexpr int slotAPicture = 11, slotBPicture = 14;
-constexpr juce::uint32 hintBackground = 0xFF0B1214;
 } // namespace
 
 BrowserComponent::BrowserComponent (KQ_Plugin_Template& p)
@@ -341,7 +341,7 @@ void BrowserComponent::paintOverChildren (juce::Graphics& g)
 
 void BrowserComponent::drawHint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (hintBackground));
+    g.fillAll (juce::Colour (Palette::backdropOpaque));
     g.setColour (juce::Colours::white);
     g.setFont (ProductConstants::captionFont().withHeight (19.0f * processor.currentUiScale));
     g.drawText (hintText(), getLocalBounds(), juce::Justification::centred, true);

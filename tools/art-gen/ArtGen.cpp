@@ -1115,7 +1115,7 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
             continue;
         const auto& s = Layout::switches[i];
         const auto lamp = o.mono ? s.lampMono : s.lampStereo;
-        const bool autoSwitch = i >= 5;
+        const bool autoSwitch = i == Layout::autoAttackSwitch || i == Layout::autoReleaseSwitch;
         const auto offset = autoSwitch ? juce::Point<float> (6.0f, 23.0f) : juce::Point<float> (7.5f, 20.0f);
         ledSocket (g, {lamp.x + offset.x, lamp.y - shift + offset.y});
     }

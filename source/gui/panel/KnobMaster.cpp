@@ -4,6 +4,7 @@
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
 #include "gui/editor/UpdateChecker.h"
+#include "gui/layout/LayoutTable.h"
 
 namespace
 {
@@ -233,12 +234,8 @@ KnobMaster::KnobMaster (KQ_Plugin_Template& p)
     msModeButton = makeSwitch (ParamIds::msMode, 64, 65, 66, msModeAttachment);
     stereoLinkButton = makeSwitch (ParamIds::stereoLink, 67, 68, 69, stereoLinkAttachment);
     overSamplingButton = makeSwitch (ParamIds::overSampling, 70, 71, 72, overSamplingAttachment);
-    for (auto* button : {autoGainButton.get(),
-                         feedBackButton.get(),
-                         msModeButton.get(),
-                         stereoLinkButton.get(),
-                         overSamplingButton.get()})
-        refreshSwitchLamp (*button);
+    for (const auto& lampSwitch : lampSwitches())
+        refreshSwitchLamp (*lampSwitch.button);
     bypassButton = makeSwitch (ParamIds::bypass, 57, 55, 56, bypassAttachment);
     masterMixKnob->toFront (false);
     masterMixKnob->setVisible (true);
@@ -426,20 +423,15 @@ void KnobMaster::bufferImagesOnce()
 
     for (auto* knob : modKnobs())
         knob->bufferKnobImage();
-    for (auto* lamp : {autoAttackLamp.get(),
-                       autoReleaseLamp.get(),
-                       autoGainLamp.get(),
-                       feedBackLamp.get(),
-                       msModeLamp.get(),
-                       stereoLinkLamp.get(),
-                       overSamplingLamp.get(),
-                       stepImage.get(),
-                       undoRedoImage.get(),
-                       slotImage.get(),
-                       copySaveImage.get(),
-                       menuImage.get(),
-                       updateBadge.get()})
-        lamp->setBufferedToImage (true);
+    for (const auto& lampSwitch : lampSwitches())
+        lampSwitch.lamp->setBufferedToImage (true);
+    for (auto* image : {stepImage.get(),
+                        undoRedoImage.get(),
+                        slotImage.get(),
+                        copySaveImage.get(),
+                        menuImage.get(),
+                        updateBadge.get()})
+        image->setBufferedToImage (true);
     imagesBuffered = true;
 }
 
@@ -496,21 +488,22 @@ std::array<On_Off_Push_Image_Button*, 4> KnobMaster::modeButtonList() const
     return {compModeButton.get(), driveModeButton.get(), analogModeButton.get(), glueModeButton.get()};
 }
 
+std::array<KnobMaster::LampSwitch, 7> KnobMaster::lampSwitches() const
+{
+    static_assert (Layout::switches.size() == 7);
+    return {{{autoGainButton.get(), autoGainLamp.get()},
+             {feedBackButton.get(), feedBackLamp.get()},
+             {msModeButton.get(), msModeLamp.get()},
+             {stereoLinkButton.get(), stereoLinkLamp.get()},
+             {overSamplingButton.get(), overSamplingLamp.get()},
+             {autoAttackButton.get(), autoAttackLamp.get()},
+             {autoReleaseButton.get(), autoReleaseLamp.get()}}};
+}
+
 juce::ImageComponent* KnobMaster::lampOf (const On_Off_Push_Image_Button* button) const
 {
-    if (button == autoAttackButton.get())
-        return autoAttackLamp.get();
-    if (button == autoReleaseButton.get())
-        return autoReleaseLamp.get();
-    if (button == autoGainButton.get())
-        return autoGainLamp.get();
-    if (button == feedBackButton.get())
-        return feedBackLamp.get();
-    if (button == msModeButton.get())
-        return msModeLamp.get();
-    if (button == stereoLinkButton.get())
-        return stereoLinkLamp.get();
-    if (button == overSamplingButton.get())
-        return overSamplingLamp.get();
+    for (const auto& lampSwitch : lampSwitches())
+        if (lampSwitch.button == button)
+            return lampSwitch.lamp;
     return nullptr;
 }

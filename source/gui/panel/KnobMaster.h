@@ -172,6 +172,13 @@ public:
     std::unique_ptr<juce::ImageComponent> autoAttackLamp, autoReleaseLamp, autoGainLamp, feedBackLamp, msModeLamp,
         stereoLinkLamp, overSamplingLamp;
 
+    // A switch and the lamp beside it.
+    struct LampSwitch
+    {
+        On_Off_Push_Image_Button* button;
+        juce::ImageComponent* lamp;
+    };
+
     std::array<std::unique_ptr<juce::Label>, 2> bypassBlockers;
 
     // Fixed values of the layout and option code.
@@ -188,6 +195,8 @@ public:
     std::array<Knob_KQ_Mod*, 13> modKnobs() const;
     std::array<Knob_KQ_Slider*, 5> sliderKnobList() const;
     std::array<On_Off_Push_Image_Button*, 11> switchList() const;
+    // The seven switches with a lamp, in the order of Layout::switches.
+    std::array<LampSwitch, 7> lampSwitches() const;
     std::array<Knob_KQ_Simple_Single*, 4> graphKnobList() const;
     std::array<ModeSelector*, 4> selectorList() const;
     std::array<On_Off_Push_Image_Button*, 4> modeButtonList() const;

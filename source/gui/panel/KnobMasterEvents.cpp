@@ -67,23 +67,21 @@ void KnobMaster::buttonClicked (juce::Button* clicked)
 
     const auto isSwitch = [clicked] (const std::unique_ptr<On_Off_Push_Image_Button>& b)
     { return clicked == b->button.get(); };
+    const auto lamps = lampSwitches();
+    const auto clickedLampSwitch = std::find_if (
+        lamps.begin(), lamps.end(), [clicked] (const LampSwitch& s) { return clicked == s.button->button.get(); });
 
     if (isSwitch (autoAttackButton))
         refreshAutoAttackView();
     else if (isSwitch (autoReleaseButton))
         refreshAutoReleaseView();
-    else if (isSwitch (autoGainButton) || isSwitch (feedBackButton) || isSwitch (msModeButton) ||
-             isSwitch (stereoLinkButton))
-    {
-        for (auto* button : {autoGainButton.get(), feedBackButton.get(), msModeButton.get(), stereoLinkButton.get()})
-            if (clicked == button->button.get())
-                refreshSwitchLamp (*button);
-    }
     else if (isSwitch (overSamplingButton))
     {
         processor.setOversampling (overSamplingButton->button->getToggleState());
         refreshSwitchLamp (*overSamplingButton);
     }
+    else if (clickedLampSwitch != lamps.end()) // Auto Gain, Feedback, MS Mode, Stereo Link
+        refreshSwitchLamp (*clickedLampSwitch->button);
     else if (isSwitch (scListenButton) || isSwitch (bypassButton))
     {
         // The processor's listener has already taken the switch's parameter.
@@ -287,15 +285,9 @@ void KnobMaster::mouseEnter (const juce::MouseEvent&)
 
 void KnobMaster::mouseDown (const juce::MouseEvent&)
 {
-    for (auto* button : {autoAttackButton.get(),
-                         autoReleaseButton.get(),
-                         autoGainButton.get(),
-                         feedBackButton.get(),
-                         msModeButton.get(),
-                         stereoLinkButton.get(),
-                         overSamplingButton.get()})
-        if (overSwitch (*button))
-            lampOf (button)->setVisible (false);
+    for (const auto& lampSwitch : lampSwitches())
+        if (overSwitch (*lampSwitch.button))
+            lampSwitch.lamp->setVisible (false);
 
     if (over (*previousArea))
         setTopBarImage (*stepImage, 9);
@@ -391,17 +383,11 @@ void KnobMaster::paint (juce::Graphics&)
 
     pollModeSelectors();
 
-    for (auto* button : {autoAttackButton.get(),
-                         autoReleaseButton.get(),
-                         autoGainButton.get(),
-                         feedBackButton.get(),
-                         msModeButton.get(),
-                         stereoLinkButton.get(),
-                         overSamplingButton.get()})
-        if (button->pointerLeft && button->button->getToggleState())
+    for (const auto& lampSwitch : lampSwitches())
+        if (lampSwitch.button->pointerLeft && lampSwitch.button->button->getToggleState())
         {
-            lampOf (button)->setVisible (true);
-            button->pointerLeft = false;
+            lampSwitch.lamp->setVisible (true);
+            lampSwitch.button->pointerLeft = false;
         }
 
     if (updateBadgePending && updateFlag().load())

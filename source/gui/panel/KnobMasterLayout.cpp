@@ -304,32 +304,21 @@ void KnobMaster::layoutMainRow()
     const auto put = [&] (juce::Component& c, Layout::Point p, juce::Point<int> size)
     { c.setBounds (at (p).x, at (p).y, size.x, size.y); };
 
+    // Switches grow by the extra, except the Auto switches: their picture's size. Sizes come from
+    // the on picture and the lamp picture.
     const auto switchExtra = mono ? 2.0f : 1.0f;
-    struct Row
+    const auto lamps = lampSwitches();
+    for (size_t i = 0; i < lamps.size(); ++i)
     {
-        On_Off_Push_Image_Button* button;
-        juce::ImageComponent* lamp;
-        int picture;
-        int lampPicture;
-        bool imageSized; // the Auto switches: their picture's size; the others grow by the extra
-    };
-    const std::array<Row, 7> rows{{{autoGainButton.get(), autoGainLamp.get(), 58, 73, false},
-                                   {feedBackButton.get(), feedBackLamp.get(), 61, 73, false},
-                                   {nullptr, nullptr, 0, 0, false},
-                                   {nullptr, nullptr, 0, 0, false},
-                                   {overSamplingButton.get(), overSamplingLamp.get(), 70, 73, false},
-                                   {autoAttackButton.get(), autoAttackLamp.get(), 47, 53, true},
-                                   {autoReleaseButton.get(), autoReleaseLamp.get(), 50, 54, true}}};
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
-        const auto& row = rows[i];
-        if (row.button == nullptr)
-            continue; // MS Mode and Stereo Link keep their place (layoutControls)
+        if (i == Layout::msModeSwitch || i == Layout::stereoLinkSwitch)
+            continue; // they keep their place (layoutControls)
+        const auto& lampSwitch = lamps[i];
         const auto& place = Layout::switches[i];
-        put (*row.button,
+        const auto autoSwitch = i == Layout::autoAttackSwitch || i == Layout::autoReleaseSwitch;
+        put (*lampSwitch.button,
              mono ? place.mono : place.stereo,
-             imageSize (imageBank2[row.picture], row.imageSized ? 0.5f : switchExtra));
-        put (*row.lamp, mono ? place.lampMono : place.lampStereo, imageSize (imageBank2[row.lampPicture], 0.5f));
+             imageSize (lampSwitch.button->onImage, autoSwitch ? 0.5f : switchExtra));
+        put (*lampSwitch.lamp, mono ? place.lampMono : place.lampStereo, imageSize (lampSwitch.lamp->getImage(), 0.5f));
     }
 
     const std::array<Knob_KQ_Mod*, 8> knobs{thresholdKnob.get(),

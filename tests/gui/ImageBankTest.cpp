@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,17 @@ void expectManifestSizes (const std::array<ArtManifest::Entry, N>& entries, cons
         }
     EXPECT_EQ (covered, N);
 }
+
+// A bank is indexed by its own pictures' names: a bare number or the other bank's name does not
+// compile.
+template <typename Bank, typename Index, typename = void>
+constexpr bool indexedBy = false;
+template <typename Bank, typename Index>
+constexpr bool indexedBy<Bank, Index, std::void_t<decltype (std::declval<const Bank&>()[std::declval<Index>()])>> =
+    true;
+static_assert (indexedBy<Image_Bank, PictureA::Name> && indexedBy<Image_Bank_2, PictureB::Name>);
+static_assert (!indexedBy<Image_Bank, int> && !indexedBy<Image_Bank, PictureB::Name>);
+static_assert (!indexedBy<Image_Bank_2, int> && !indexedBy<Image_Bank_2, PictureA::Name>);
 
 template <typename Bank, std::size_t N>
 void expectDecodedAtManifestSizes (const Bank& bank, const std::array<ArtManifest::Entry, N>& entries)

@@ -1,6 +1,7 @@
 #include "ProductConstants.h"
 
 #include "FontData.h"
+#include "Palette.h"
 #include "ProductVersion.h"
 
 namespace ProductConstants
@@ -38,14 +39,14 @@ const std::array<NoLoadKey, numPresetLoadLocks> noLoadKeyTable{{
     {"13", "13"},
 }};
 
-const juce::Colour presetNameTextColour{0xB8111111};
-const juce::Colour scrollbarThumbColour{0xFF555555};
-const juce::Colour listTextColour{0xFFB0B0B0};
-const juce::Colour accentColour{0xCC0ADFFF};
-const juce::Colour listRowColour{0x33444444};
-const juce::Colour listSelectedRowColour{0xB2444444};
-const juce::Colour listRowLineColour{0x66000000};
-const juce::Colour labelBackgroundColour{0xED0B1214};
+const juce::Colour presetNameTextColour{Palette::presetNameText};
+const juce::Colour scrollbarThumbColour{Palette::scrollbarThumb};
+const juce::Colour listTextColour{Palette::listText};
+const juce::Colour accentColour{Palette::accent};
+const juce::Colour listRowColour{Palette::listRow};
+const juce::Colour listSelectedRowColour{Palette::listSelectedRow};
+const juce::Colour listRowLineColour{Palette::listRowLine};
+const juce::Colour labelBackgroundColour{Palette::backdrop};
 
 namespace
 {

@@ -10,6 +10,9 @@
 
 namespace
 {
+namespace PictureA = ArtManifest::PictureA;
+namespace PictureB = ArtManifest::PictureB;
+
 juce::Image decodeEmbedded (const ArtManifest::Entry& e)
 {
     int size = 0;
@@ -56,20 +59,20 @@ TEST (ArtManifest, SizesOfSelectedMembers)
         int width, height, frames;
     };
     const Case cases[]{
-        {ArtManifest::imageBank[0], 840, 266, 0},
-        {ArtManifest::imageBank[29], 42, 530, 0},
-        {ArtManifest::imageBank[44], 96, 96, 0},
-        {ArtManifest::imageBank[130], 115, 115, 0},
-        {ArtManifest::imageBank[154], 117, 117, 0},
-        {ArtManifest::imageBank2[74], 140, 17810, 137},
-        {ArtManifest::imageBank2[75], 134, 17810, 137},
-        {ArtManifest::imageBank2[78], 130, 130, 0},
-        {ArtManifest::imageBank2[83], 136, 17810, 137},
-        {ArtManifest::imageBank2[84], 130, 11102, 91},
-        {ArtManifest::imageBank2[86], 101, 8736, 91},
-        {ArtManifest::imageBank2[89], 112, 40, 1},
-        {ArtManifest::imageBank2[115], 46, 46, 0},
-        {ArtManifest::imageBank2[116], 143, 8, 0},
+        {ArtManifest::imageBank[PictureA::saveDialog], 840, 266, 0},
+        {ArtManifest::imageBank[PictureA::meterScaleFloor10], 42, 530, 0},
+        {ArtManifest::imageBank[PictureA::optionKnob], 96, 96, 0},
+        {ArtManifest::imageBank[PictureA::choiceSmallCompModern], 115, 115, 0},
+        {ArtManifest::imageBank[PictureA::choiceSmallGlueDeepBass], 117, 117, 0},
+        {ArtManifest::imageBank2[PictureB::thresholdStrip], 140, 17810, 137},
+        {ArtManifest::imageBank2[PictureB::ratioStrip], 134, 17810, 137},
+        {ArtManifest::imageBank2[PictureB::attackGrey], 130, 130, 0},
+        {ArtManifest::imageBank2[PictureB::outputStrip], 136, 17810, 137},
+        {ArtManifest::imageBank2[PictureB::preampMixStrip], 130, 11102, 91},
+        {ArtManifest::imageBank2[PictureB::masterMixStrip], 101, 8736, 91},
+        {ArtManifest::imageBank2[PictureB::graphReset], 112, 40, 1},
+        {ArtManifest::imageBank2[PictureB::noiseThumb], 46, 46, 0},
+        {ArtManifest::imageBank2[PictureB::noiseFill], 143, 8, 0},
         {ArtManifest::editor[ArtManifest::EditorPicture::backgroundFloor30], 870, 590, 0},
         {ArtManifest::editor[ArtManifest::EditorPicture::backgroundCompact], 870, 445, 0},
         {ArtManifest::editor[ArtManifest::EditorPicture::panelMonoNormal], 1740, 1180, 0},
@@ -103,8 +106,8 @@ TEST (ArtManifest, StripsDivideIntoWholeFrames)
     }
     EXPECT_EQ (strips, 13);
     EXPECT_EQ (frames, 8 * 137 + 5 * 91);
-    EXPECT_EQ (ArtManifest::imageBank2[74].frameHeight(), 130);
-    EXPECT_EQ (ArtManifest::imageBank2[87].frameHeight(), 124);
+    EXPECT_EQ (ArtManifest::imageBank2[PictureB::thresholdStrip].frameHeight(), 130);
+    EXPECT_EQ (ArtManifest::imageBank2[PictureB::inputStrip].frameHeight(), 124);
 }
 
 TEST (ArtManifest, FloorsChooseTheirPictures)
@@ -114,14 +117,15 @@ TEST (ArtManifest, FloorsChooseTheirPictures)
         int floor, background, overlay, compactOverlay;
     };
     using namespace ArtManifest::EditorPicture;
-    const Case cases[]{{-60, backgroundFloor30, 34, overlayCompactFloor60},
-                       {-50, backgroundFloor50, 33, overlayCompactFloor60 + 1},
-                       {-40, backgroundFloor40, 32, overlayCompactFloor60 + 2},
-                       {-30, backgroundFloor30, 31, overlayCompactFloor60 + 3},
-                       {-20, backgroundFloor20, 30, overlayCompactFloor60 + 4},
-                       {-10, backgroundFloor20, 29, overlayCompactFloor60 + 5},
-                       {-45, backgroundFloor30, 31, overlayCompactFloor60 + 3},
-                       {0, backgroundFloor30, 31, overlayCompactFloor60 + 3}};
+    using namespace ArtManifest::PictureA;
+    const Case cases[]{{-60, backgroundFloor30, meterScaleFloor60, overlayCompactFloor60},
+                       {-50, backgroundFloor50, meterScaleFloor50, overlayCompactFloor60 + 1},
+                       {-40, backgroundFloor40, meterScaleFloor40, overlayCompactFloor60 + 2},
+                       {-30, backgroundFloor30, meterScaleFloor30, overlayCompactFloor60 + 3},
+                       {-20, backgroundFloor20, meterScaleFloor20, overlayCompactFloor60 + 4},
+                       {-10, backgroundFloor20, meterScaleFloor10, overlayCompactFloor60 + 5},
+                       {-45, backgroundFloor30, meterScaleFloor30, overlayCompactFloor60 + 3},
+                       {0, backgroundFloor30, meterScaleFloor30, overlayCompactFloor60 + 3}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.floor);

@@ -37,8 +37,8 @@ struct KnobBench
     std::unique_ptr<Knob_KQ_Mod> mod (const juce::String& id = "Threshold", int hoverMs = 0)
     {
         auto k = std::make_unique<Knob_KQ_Mod> (processor, id, 320, 12.0f, hoverMs, 1);
-        k->setKnobImage (bank2[Image_Bank_2::thresholdStrip], 137, 6, 3, 0.5f, false);
-        k->setBackgroundImage (bank2[94], 0, 72, 4, 76, 84, 16, 0.5f, 1.0f, 0.5f);
+        k->setKnobImage (bank2[PictureB::thresholdStrip], 137, 6, 3, 0.5f, false);
+        k->setBackgroundImage (bank2[PictureB::thresholdValue], 0, 72, 4, 76, 84, 16, 0.5f, 1.0f, 0.5f);
         k->setNumericDisplay (1, 1.0f, "dB", 0.0f);
         k->setBounds (0, 0, 100, 120);
         k->setScale (1.0f);
@@ -49,9 +49,9 @@ struct KnobBench
     std::unique_ptr<Knob_KQ_Slider> slider (const juce::String& id = "Knee", int hoverMs = 0)
     {
         auto k = std::make_unique<Knob_KQ_Slider> (processor, id, 220, 11.5f, hoverMs, 1, 0);
-        k->setSliderImages (bank2[109], bank2[110], 0, 22, 0.5f, 73, false, true, true);
+        k->setSliderImages (bank2[PictureB::kneeThumb], bank2[PictureB::kneeFill], 0, 22, 0.5f, 73, false, true, true);
         k->knob->setTrackGeometry (-1.0f, 3.5f, 9.0f, 2.5f);
-        k->setBackgroundImage (bank2[99], 0, 52, 4, 56, 76, 16, 0.5f, 1.0f, 0.5f);
+        k->setBackgroundImage (bank2[PictureB::grooveValue], 0, 52, 4, 56, 76, 16, 0.5f, 1.0f, 0.5f);
         k->setRangeTextDisplay (1, 1.0f, "%", 25.0f, "Hard", 0.0, "Soft", 100.0);
         k->setBounds (0, 0, 120, 100);
         k->setScale (1.0f);
@@ -62,7 +62,7 @@ struct KnobBench
     std::unique_ptr<Knob_KQ_Simple_Single> simple (const juce::String& id)
     {
         auto k = std::make_unique<Knob_KQ_Simple_Single> (processor, id, 320, 0);
-        k->setImage (bank[Image_Bank::optionKnob], 0, 0, 0.5f);
+        k->setImage (bank[PictureA::optionKnob], 0, 0, 0.5f);
         k->knob->setStartAngle (-135.0);
         k->knob->setRotationRange (270.0);
         k->setBounds (0, 0, 60, 60);
@@ -73,7 +73,7 @@ struct KnobBench
     std::unique_ptr<Knob_Grey> grey()
     {
         auto k = std::make_unique<Knob_Grey> (processor, 1);
-        k->setImage (bank2[Image_Bank_2::attackGrey], 6, 3, 0.5f);
+        k->setImage (bank2[PictureB::attackGrey], 6, 3, 0.5f);
         k->setBounds (0, 0, 100, 100);
         k->setScale (1.0f);
         return k;

@@ -57,9 +57,10 @@ TEST (CompositeKnobs, ScaledBounds)
     // The Threshold strip (140 x 17810, 137 stacked frames) at (6, 3) and 0.5; the Lookahead
     // thumb (46 x 46) with travel 74 at (0, 22); A44 at 0.49; B78 (130 x 130) at (6, 3) and 0.5.
     ASSERT_EQ (mod->knobImage.getBounds(), juce::Rectangle<int> (0, 0, 140, 17810));
-    slider->setSliderImages (s.bank2[107], s.bank2[108], 0, 22, 0.5f, 74, false, true, true);
-    ASSERT_EQ (s.bank2[107].getBounds(), juce::Rectangle<int> (0, 0, 46, 46));
-    simple->setImage (s.bank[Image_Bank::optionKnob], 0, 0, 0.49f);
+    slider->setSliderImages (
+        s.bank2[PictureB::lookaheadThumb], s.bank2[PictureB::lookaheadFill], 0, 22, 0.5f, 74, false, true, true);
+    ASSERT_EQ (s.bank2[PictureB::lookaheadThumb].getBounds(), juce::Rectangle<int> (0, 0, 46, 46));
+    simple->setImage (s.bank[PictureA::optionKnob], 0, 0, 0.49f);
 
     struct Case
     {

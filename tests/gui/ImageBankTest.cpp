@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -16,27 +17,96 @@ struct SizeRange
 
 // Pixel sizes by member, as the banks' users expect them.
 const std::vector<SizeRange> bankSizes{
-    {0, 1, 840, 266},     {2, 7, 291, 91},      {8, 9, 366, 44},      {10, 11, 572, 44},    {12, 12, 25, 25},
-    {13, 14, 57, 66},     {15, 16, 137, 33},    {17, 18, 82, 33},     {19, 20, 102, 33},    {21, 22, 146, 33},
-    {23, 24, 177, 33},    {25, 26, 199, 33},    {27, 28, 186, 33},    {29, 34, 42, 530},    {35, 36, 192, 37},
-    {37, 40, 411, 37},    {41, 43, 419, 38},    {44, 44, 96, 96},     {45, 46, 330, 74},    {47, 48, 266, 74},
-    {49, 50, 58, 60},     {51, 75, 198, 198},   {76, 76, 312, 286},   {77, 79, 328, 286},   {80, 85, 234, 234},
-    {86, 91, 236, 236},   {92, 100, 234, 234},  {101, 104, 236, 236}, {105, 110, 234, 234}, {111, 116, 236, 236},
-    {117, 125, 234, 234}, {126, 129, 236, 236}, {130, 130, 115, 115}, {131, 131, 117, 117}, {132, 132, 115, 115},
-    {133, 138, 117, 117}, {139, 139, 116, 116}, {140, 141, 117, 117}, {142, 142, 116, 116}, {143, 143, 117, 117},
-    {144, 147, 115, 115}, {148, 154, 117, 117}};
+    {PictureA::saveDialog, PictureA::deleteDialog, 840, 266},
+    {PictureA::saveButton, PictureA::cancelButtonHover, 291, 91},
+    {PictureA::tabFactory, PictureA::tabUser, 366, 44},
+    {PictureA::bottomBar, PictureA::bottomBarSelected, 572, 44},
+    {PictureA::searchIcon, PictureA::searchIcon, 25, 25},
+    {PictureA::lockToggleHidden, PictureA::lockToggleShown, 57, 66},
+    {PictureA::lockThresholdOn, PictureA::lockThresholdOff, 137, 33},
+    {PictureA::lockInputOn, PictureA::lockInputOff, 82, 33},
+    {PictureA::lockOutputOn, PictureA::lockOutputOff, 102, 33},
+    {PictureA::lockMasterMixOn, PictureA::lockMasterMixOff, 146, 33},
+    {PictureA::lockAnalogFlavorOn, PictureA::lockAnalogFlavorOff, 177, 33},
+    {PictureA::lockScFilterOn, PictureA::lockScFilterOff, 199, 33},
+    {PictureA::lockOversamplingOn, PictureA::lockOversamplingOff, 186, 33},
+    {PictureA::meterScaleFloor10, PictureA::meterScaleFloor60, 42, 530},
+    {PictureA::updateAuto, PictureA::updateManual, 192, 37},
+    {PictureA::checkNow, PictureA::downloadPressed, 411, 37},
+    {PictureA::range5db, PictureA::range30db, 419, 38},
+    {PictureA::optionKnob, PictureA::optionKnob, 96, 96},
+    {PictureA::clickDouble, PictureA::clickSingle, 330, 74},
+    {PictureA::animationOn, PictureA::animationOff, 266, 74},
+    {PictureA::reset, PictureA::resetPressed, 58, 60},
+    {PictureA::modeCompModern, PictureA::modeGlueDeepBass, 198, 198},
+    {PictureA::popupComp, PictureA::popupComp, 312, 286},
+    {PictureA::popupDrive, PictureA::popupGlue, 328, 286},
+    {PictureA::choiceCompModern, PictureA::choiceCompTube, 234, 234},
+    {PictureA::choiceDriveHarmonic, PictureA::choiceDriveClassACool, 236, 236},
+    {PictureA::choiceAnalogBypass, PictureA::choiceAnalogAnalogPlus, 234, 234},
+    {PictureA::choiceGlueStudioConsole, PictureA::choiceGlueDeepBass, 236, 236},
+    {PictureA::choiceHoverCompModern, PictureA::choiceHoverCompTube, 234, 234},
+    {PictureA::choiceHoverDriveHarmonic, PictureA::choiceHoverDriveClassACool, 236, 236},
+    {PictureA::choiceHoverAnalogBypass, PictureA::choiceHoverAnalogAnalogPlus, 234, 234},
+    {PictureA::choiceHoverGlueStudioConsole, PictureA::choiceHoverGlueDeepBass, 236, 236},
+    {PictureA::choiceSmallCompModern, PictureA::choiceSmallCompModern, 115, 115},
+    {PictureA::choiceSmallComp60sFet, PictureA::choiceSmallComp60sFet, 117, 117},
+    {PictureA::choiceSmallCompLuxeVca, PictureA::choiceSmallCompLuxeVca, 115, 115},
+    {PictureA::choiceSmallCompStudioMaster, PictureA::choiceSmallDriveSmoggy, 117, 117},
+    {PictureA::choiceSmallDriveRetroTape, PictureA::choiceSmallDriveRetroTape, 116, 116},
+    {PictureA::choiceSmallDriveClassAHot, PictureA::choiceSmallDriveClassACool, 117, 117},
+    {PictureA::choiceSmallAnalogBypass, PictureA::choiceSmallAnalogBypass, 116, 116},
+    {PictureA::choiceSmallAnalogRichBuffer, PictureA::choiceSmallAnalogRichBuffer, 117, 117},
+    {PictureA::choiceSmallAnalogNType, PictureA::choiceSmallAnalogBritishGreen, 115, 115},
+    {PictureA::choiceSmallAnalogCheepConsole, PictureA::choiceSmallGlueDeepBass, 117, 117}};
 
-const std::vector<SizeRange> bank2Sizes{
-    {0, 10, 128, 68},     {11, 16, 124, 68},   {17, 19, 180, 68},    {20, 21, 66, 68},     {22, 22, 52, 52},
-    {23, 26, 82, 82},     {27, 44, 204, 80},   {45, 46, 236, 80},    {47, 52, 96, 56},     {53, 54, 140, 98},
-    {55, 57, 210, 158},   {58, 72, 204, 40},   {73, 73, 140, 98},    {74, 74, 140, 17810}, {75, 75, 134, 17810},
-    {76, 77, 130, 17810}, {78, 79, 130, 130},  {80, 82, 130, 17810}, {83, 83, 136, 17810}, {84, 84, 130, 11102},
-    {85, 85, 114, 11648}, {86, 86, 101, 8736}, {87, 88, 124, 11284}, {89, 89, 112, 40},    {90, 90, 409, 207},
-    {91, 91, 288, 182},   {92, 92, 230, 182},  {93, 93, 252, 182},   {94, 94, 184, 84},    {95, 96, 170, 84},
-    {97, 98, 172, 84},    {99, 101, 170, 84},  {102, 102, 128, 66},  {103, 103, 126, 66},  {104, 104, 170, 66},
-    {105, 105, 114, 38},  {106, 106, 120, 38}, {107, 107, 46, 46},   {108, 108, 143, 8},   {109, 109, 46, 46},
-    {110, 110, 143, 8},   {111, 111, 46, 46},  {112, 112, 143, 8},   {113, 113, 46, 46},   {114, 114, 143, 8},
-    {115, 115, 46, 46},   {116, 116, 143, 8}};
+const std::vector<SizeRange> bank2Sizes{{PictureB::undoRedoNone, PictureB::stepNext, 128, 68},
+                                        {PictureB::slotA, PictureB::slotBPressedInB, 124, 68},
+                                        {PictureB::copySave, PictureB::savePressed, 180, 68},
+                                        {PictureB::menu, PictureB::menuPressed, 66, 68},
+                                        {PictureB::updateBadge, PictureB::updateBadge, 52, 52},
+                                        {PictureB::graphOptions, PictureB::layoutCompactPressed, 82, 82},
+                                        {PictureB::scInternalOn, PictureB::compactScListenPressed, 204, 80},
+                                        {PictureB::layoutNormal, PictureB::layoutNormalPressed, 236, 80},
+                                        {PictureB::autoAttackOn, PictureB::autoReleaseOff, 96, 56},
+                                        {PictureB::lampAutoAttack, PictureB::lampAutoRelease, 140, 98},
+                                        {PictureB::bypassOff, PictureB::bypassOn, 210, 158},
+                                        {PictureB::autoGainOn, PictureB::oversamplingPressed, 204, 40},
+                                        {PictureB::lampSwitch, PictureB::lampSwitch, 140, 98},
+                                        {PictureB::thresholdStrip, PictureB::thresholdStrip, 140, 17810},
+                                        {PictureB::ratioStrip, PictureB::ratioStrip, 134, 17810},
+                                        {PictureB::attackStrip, PictureB::releaseStrip, 130, 17810},
+                                        {PictureB::attackGrey, PictureB::releaseGrey, 130, 130},
+                                        {PictureB::punchStrip, PictureB::imagerStrip, 130, 17810},
+                                        {PictureB::outputStrip, PictureB::outputStrip, 136, 17810},
+                                        {PictureB::preampMixStrip, PictureB::preampMixStrip, 130, 11102},
+                                        {PictureB::glueMixStrip, PictureB::glueMixStrip, 114, 11648},
+                                        {PictureB::masterMixStrip, PictureB::masterMixStrip, 101, 8736},
+                                        {PictureB::inputStrip, PictureB::scFilterStrip, 124, 11284},
+                                        {PictureB::graphReset, PictureB::graphReset, 112, 40},
+                                        {PictureB::graphPanel, PictureB::graphPanel, 409, 207},
+                                        {PictureB::plateWide, PictureB::plateWide, 288, 182},
+                                        {PictureB::plateNarrow, PictureB::plateNarrow, 230, 182},
+                                        {PictureB::plateMedium, PictureB::plateMedium, 252, 182},
+                                        {PictureB::thresholdValue, PictureB::thresholdValue, 184, 84},
+                                        {PictureB::ratioValue, PictureB::attackValue, 170, 84},
+                                        {PictureB::releaseValue, PictureB::punchValue, 172, 84},
+                                        {PictureB::grooveValue, PictureB::outputValue, 170, 84},
+                                        {PictureB::preampMixValue, PictureB::preampMixValue, 128, 66},
+                                        {PictureB::glueMixValue, PictureB::glueMixValue, 126, 66},
+                                        {PictureB::masterMixValue, PictureB::masterMixValue, 170, 66},
+                                        {PictureB::smallValue, PictureB::smallValue, 114, 38},
+                                        {PictureB::sliderValue, PictureB::sliderValue, 120, 38},
+                                        {PictureB::lookaheadThumb, PictureB::lookaheadThumb, 46, 46},
+                                        {PictureB::lookaheadFill, PictureB::lookaheadFill, 143, 8},
+                                        {PictureB::kneeThumb, PictureB::kneeThumb, 46, 46},
+                                        {PictureB::kneeFill, PictureB::kneeFill, 143, 8},
+                                        {PictureB::peakRmsThumb, PictureB::peakRmsThumb, 46, 46},
+                                        {PictureB::peakRmsFill, PictureB::peakRmsFill, 143, 8},
+                                        {PictureB::rangeThumb, PictureB::rangeThumb, 46, 46},
+                                        {PictureB::rangeFill, PictureB::rangeFill, 143, 8},
+                                        {PictureB::noiseThumb, PictureB::noiseThumb, 46, 46},
+                                        {PictureB::noiseFill, PictureB::noiseFill, 143, 8}};
 
 template <std::size_t N>
 void expectManifestSizes (const std::array<ArtManifest::Entry, N>& entries, const std::vector<SizeRange>& sizes)
@@ -52,6 +122,17 @@ void expectManifestSizes (const std::array<ArtManifest::Entry, N>& entries, cons
         }
     EXPECT_EQ (covered, N);
 }
+
+// A bank is indexed by its own pictures' names: a bare number or the other bank's name does not
+// compile.
+template <typename Bank, typename Index, typename = void>
+constexpr bool indexedBy = false;
+template <typename Bank, typename Index>
+constexpr bool indexedBy<Bank, Index, std::void_t<decltype (std::declval<const Bank&>()[std::declval<Index>()])>> =
+    true;
+static_assert (indexedBy<Image_Bank, PictureA::Name> && indexedBy<Image_Bank_2, PictureB::Name>);
+static_assert (!indexedBy<Image_Bank, int> && !indexedBy<Image_Bank, PictureB::Name>);
+static_assert (!indexedBy<Image_Bank_2, int> && !indexedBy<Image_Bank_2, PictureA::Name>);
 
 template <typename Bank, std::size_t N>
 void expectDecodedAtManifestSizes (const Bank& bank, const std::array<ArtManifest::Entry, N>& entries)
@@ -84,14 +165,14 @@ TEST (ImageBank, DecodesEveryPictureAtItsSizeAndSharesPixelsWithALaterCopy)
 
     Image_Bank second;
     Image_Bank_2 second2;
-    for (int n = 0; n < Image_Bank::size; ++n)
-        EXPECT_EQ (second[n].getPixelData(), first[n].getPixelData()) << "A" << n;
-    for (int n = 0; n < Image_Bank_2::size; ++n)
-        EXPECT_EQ (second2[n].getPixelData(), first2[n].getPixelData()) << "B" << n;
+    for (size_t n = 0; n < (size_t) Image_Bank::size; ++n)
+        EXPECT_EQ (second.images[n].getPixelData(), first.images[n].getPixelData()) << "A" << n;
+    for (size_t n = 0; n < (size_t) Image_Bank_2::size; ++n)
+        EXPECT_EQ (second2.images[n].getPixelData(), first2.images[n].getPixelData()) << "B" << n;
 
     // The last members are reachable.
-    EXPECT_EQ (first[154].getWidth(), 117);
-    EXPECT_EQ (first2[116].getWidth(), 143);
+    EXPECT_EQ (first[PictureA::choiceSmallGlueDeepBass].getWidth(), 117);
+    EXPECT_EQ (first2[PictureB::noiseFill].getWidth(), 143);
 }
 
 TEST (ImageBank, BytesThatAreNoPictureGiveANullImage)
@@ -108,10 +189,11 @@ TEST (ImageBank, BytesThatAreNoPictureGiveANullImage)
 TEST (ImageBank, DecoderMatchesJuceOnGoodPicturesAndRefusesDamagedOnes)
 {
     // An indexed strip, a grey knob, a dialog and an editor background.
-    const std::pair<ArtManifest::Bank, int> samples[] = {{ArtManifest::Bank::imageBank2, 84},
-                                                         {ArtManifest::Bank::imageBank2, 78},
-                                                         {ArtManifest::Bank::imageBank, 0},
-                                                         {ArtManifest::Bank::editor, 0}};
+    const std::pair<ArtManifest::Bank, int> samples[] = {
+        {ArtManifest::Bank::imageBank2, PictureB::preampMixStrip},
+        {ArtManifest::Bank::imageBank2, PictureB::attackGrey},
+        {ArtManifest::Bank::imageBank, PictureA::saveDialog},
+        {ArtManifest::Bank::editor, ArtManifest::EditorPicture::backgroundFloor30}};
     for (const auto& [bank, member] : samples)
     {
         const auto resource = ArtImages::resourceFor (bank, member);

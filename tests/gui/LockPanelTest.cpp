@@ -15,7 +15,10 @@ struct LockPanelTest : ::testing::Test
 
     LockPanelTest() { panel.setBounds (0, 0, 250, 300); }
 
-    bool showsPicture (int k, int member) { return panel.getSwitch (k).button->currentImage == bank[member]; }
+    bool showsPicture (int k, PictureA::Name member)
+    {
+        return panel.getSwitch (k).button->currentImage == bank[member];
+    }
 };
 } // namespace
 

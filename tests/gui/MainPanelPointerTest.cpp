@@ -149,11 +149,11 @@ TEST (MainPanelPointer, NeighboursSwitchesAndTopBar)
         pointer.separateClicks();
         const auto previous = centreOf (*k.previousArea, k);
         pointer.press (previous);
-        EXPECT_TRUE (k.stepImage->getImage() == b.bank2[9]);
+        EXPECT_TRUE (k.stepImage->getImage() == b.bank2[PictureB::stepPrevious]);
         pointer.dragTo (empty);
         pointer.release (empty);
         pointer.moveTo (empty);
-        EXPECT_TRUE (k.stepImage->getImage() == b.bank2[8]);
+        EXPECT_TRUE (k.stepImage->getImage() == b.bank2[PictureB::step]);
     }
 
     {

@@ -129,7 +129,7 @@ TEST (MainPanel, ConstructionVisibilitySourceAndBuffering)
         EXPECT_TRUE (k.externalSourceButton->button->getToggleState());
         EXPECT_FALSE (k.internalSourceButton->button->getToggleState());
         EXPECT_EQ (b.processor.parameterCache.extSideChain.load(), 1);
-        EXPECT_TRUE (shownPicture (*k.externalSourceButton) == b.bank2[30]);
+        EXPECT_TRUE (shownPicture (*k.externalSourceButton) == b.bank2[PictureB::scExternalOn]);
     }
 
     {
@@ -285,7 +285,7 @@ TEST (MainPanel, LayoutPropertiesAtEveryScale)
 
                 const auto bypass = k.bypassButton->getBounds();
                 const auto inside = (float) (area.getBottom() - bypass.getY());
-                const auto& picture = b.bank2[55];
+                const auto& picture = b.bank2[PictureB::bypassOff];
                 for (int y = (int) std::ceil (inside * (float) picture.getHeight() / (float) bypass.getHeight());
                      y < picture.getHeight();
                      ++y)
@@ -418,8 +418,8 @@ TEST (MainPanel, SourceButtonsSelectTheSideChainAsOneUndoStep)
     auto& k = b.build();
     k.externalSourceButton->button->setToggleState (true, juce::sendNotification);
     EXPECT_TRUE (GuiTest::pumpUntil ([&] { return b.plainValue (ParamIds::extSideChain) == 1.0f; }));
-    EXPECT_TRUE (shownPicture (*k.externalSourceButton) == b.bank2[30]);
-    EXPECT_TRUE (shownPicture (*k.internalSourceButton) == b.bank2[28]);
+    EXPECT_TRUE (shownPicture (*k.externalSourceButton) == b.bank2[PictureB::scExternalOn]);
+    EXPECT_TRUE (shownPicture (*k.internalSourceButton) == b.bank2[PictureB::scInternalOff]);
 
     k.internalSourceButton->button->setToggleState (true, juce::sendNotification);
     EXPECT_TRUE (GuiTest::pumpUntil ([&] { return b.plainValue (ParamIds::extSideChain) == 0.0f; }));
@@ -437,8 +437,10 @@ TEST (MainPanel, MeterLayoutButtonAndGraphOptions)
     {
         b.layout (1.0f, compact);
         EXPECT_EQ (k.meterLayoutButton->button->imageMode, 2);
-        EXPECT_TRUE (k.meterLayoutButton->overImage == b.bank2[compact ? 46 : 26]);
-        EXPECT_TRUE (shownPicture (*k.meterLayoutButton) == b.bank2[compact ? 45 : 25]);
+        EXPECT_TRUE (k.meterLayoutButton->overImage ==
+                     b.bank2[compact ? PictureB::layoutNormalPressed : PictureB::layoutCompactPressed]);
+        EXPECT_TRUE (shownPicture (*k.meterLayoutButton) ==
+                     b.bank2[compact ? PictureB::layoutNormal : PictureB::layoutCompact]);
     }
 
     k.buttonClicked (k.graphOptionsButton->button.get());
@@ -530,7 +532,8 @@ TEST (MainPanel, ResetScListen)
         ASSERT_TRUE (k.scListenButton->button->getToggleState());
         k.resetScListen();
         EXPECT_FALSE (k.scListenButton->button->getToggleState());
-        EXPECT_TRUE (shownPicture (*k.scListenButton) == b.bank2[compact ? 43 : 34]);
+        EXPECT_TRUE (shownPicture (*k.scListenButton) ==
+                     b.bank2[compact ? PictureB::compactScListenOff : PictureB::scListenOff]);
         EXPECT_FALSE (b.processor.parameterCache.scListen.load());
 
         // The saved project reopens with SC Listen off.

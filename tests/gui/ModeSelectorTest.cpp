@@ -59,7 +59,7 @@ struct SelectorFixture
 
     ~SelectorFixture() { selector->getParentComponent()->removeChildComponent (selector.get()); }
 
-    const juce::Image& picture (int member) const { return images[member]; }
+    const juce::Image& picture (PictureA::Name member) const { return images[member]; }
     const juce::Image& shown (int button) const
     {
         return selector->choiceButtons[(size_t) button - 1]->button->currentImage;
@@ -243,7 +243,8 @@ TEST (ModeSelector, AnimatedOpenAndClose)
             const auto& b = *s.choiceButtons[(size_t) k - 1];
             EXPECT_EQ (b.getBounds(), flyOut);
             EXPECT_EQ (b.getAlpha(), 0.0f);
-            EXPECT_TRUE (f.shown (k) == f.picture (129 + k)) << "flies with its small picture";
+            EXPECT_TRUE (f.shown (k) == f.picture (PictureA::choiceSmallCompModern + (k - 1)))
+                << "flies with its small picture";
         }
 
         const auto opened = juce::Time::getMillisecondCounter();
@@ -255,7 +256,7 @@ TEST (ModeSelector, AnimatedOpenAndClose)
             [&]
             {
                 for (int k = 1; k <= 6; ++k)
-                    if (!(f.shown (k) == f.picture (79 + k)))
+                    if (!(f.shown (k) == f.picture (PictureA::choiceCompModern + (k - 1))))
                         return false;
                 return true;
             }))
@@ -315,7 +316,8 @@ TEST (ModeSelector, ClosingWhileOpeningSendsTheButtonsBack)
     {
         EXPECT_EQ (s.choiceButtons[(size_t) k - 1]->getBounds(), juce::Rectangle<int> (407, 510, 90, 90)) << k;
         EXPECT_FALSE (s.imagePending[(size_t) k - 1]);
-        EXPECT_TRUE (f.shown (k) == f.picture (141 + k)) << "the full-size picture is not set";
+        EXPECT_TRUE (f.shown (k) == f.picture (PictureA::choiceSmallAnalogBypass + (k - 1)))
+            << "the full-size picture is not set";
     }
 }
 
@@ -364,7 +366,8 @@ TEST (ModeSelector, WithoutAnimationOpensAndClosesAtOnce)
         EXPECT_EQ (b.getPosition(), juce::Point<int> ((int) p.x, (int) p.y));
         EXPECT_EQ (b.getAlpha(), 1.0f);
         EXPECT_TRUE (b.isVisible());
-        EXPECT_TRUE (f.shown (k) == f.picture (100 + k)) << "shows its picture without a hover first";
+        EXPECT_TRUE (f.shown (k) == f.picture (PictureA::choiceGlueStudioConsole + (k - 1)))
+            << "shows its picture without a hover first";
     }
     EXPECT_EQ (s.dimPanel->getAlpha(), 1.0f);
     EXPECT_EQ (s.panelImage->getAlpha(), 1.0f);
@@ -427,9 +430,9 @@ TEST (ModeSelector, PointerGestures)
     pointer.mouseMove (s.modeButton->getBounds().getCentre().toFloat());
     s.openPopup();
     pointer.mouseMove (centre (1));
-    EXPECT_TRUE (f.shown (1) == f.picture (105));
+    EXPECT_TRUE (f.shown (1) == f.picture (PictureA::choiceHoverCompModern));
     pointer.mouseMove (emptyPanelArea);
-    EXPECT_TRUE (f.shown (1) == f.picture (80));
+    EXPECT_TRUE (f.shown (1) == f.picture (PictureA::choiceCompModern));
     EXPECT_TRUE (s.isVisible());
 
     // A click on choice 3 picks the third model and leaves the pop-up open.
@@ -437,7 +440,7 @@ TEST (ModeSelector, PointerGestures)
     EXPECT_TRUE (GuiTest::pumpUntil ([&] { return compMode.getIndex() == 2; }));
     EXPECT_EQ (compMode.getCurrentChoiceName(), "Luxe VCA");
     EXPECT_EQ (s.mode, 3);
-    EXPECT_TRUE (s.modeButton->button->currentImage == f.picture (53));
+    EXPECT_TRUE (s.modeButton->button->currentImage == f.picture (PictureA::modeCompLuxeVca));
     EXPECT_TRUE (s.modeChosen);
     EXPECT_TRUE (s.isVisible());
 

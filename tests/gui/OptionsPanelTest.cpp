@@ -44,7 +44,7 @@ struct OptionsPanelTest : ::testing::Test
     }
 
     static void setOption (const std::function<void (UserOptions::Values&)>& change) { UserOptions::update (change); }
-    bool shows (On_Off_Push_Image_Button& b, int member) { return b.button->currentImage == bank[member]; }
+    bool shows (On_Off_Push_Image_Button& b, PictureA::Name member) { return b.button->currentImage == bank[member]; }
     void click (On_Off_Push_Image_Button& b) { panel->buttonClicked (b.button.get()); }
 };
 } // namespace
@@ -104,9 +104,10 @@ TEST_F (OptionsPanelTest, LinksOpenOnlyWhenAcceptable)
 
 TEST_F (OptionsPanelTest, RangeResetAndSwitches)
 {
-    const std::pair<juce::TextButton*, std::pair<int, int>> ranges[] = {{panel->range5Button.get(), {3, 41}},
-                                                                        {panel->range10Button.get(), {2, 42}},
-                                                                        {panel->range30Button.get(), {1, 43}}};
+    const std::pair<juce::TextButton*, std::pair<int, PictureA::Name>> ranges[] = {
+        {panel->range5Button.get(), {3, PictureA::range5db}},
+        {panel->range10Button.get(), {2, PictureA::range10db}},
+        {panel->range30Button.get(), {1, PictureA::range30db}}};
     for (const auto& [button, expected] : ranges)
     {
         panel->rangeOptionChanged = false;
@@ -119,17 +120,17 @@ TEST_F (OptionsPanelTest, RangeResetAndSwitches)
     click (*panel->clickSwitch);
     EXPECT_TRUE (UserOptions::get().Option_Lumenite_Click);
     EXPECT_TRUE (panel->clickOptionChanged);
-    EXPECT_TRUE (shows (*panel->clickSwitch, 46));
+    EXPECT_TRUE (shows (*panel->clickSwitch, PictureA::clickSingle));
 
     click (*panel->animationSwitch);
     EXPECT_TRUE (UserOptions::get().Option_Anime_OnOff);
     EXPECT_TRUE (panel->animationOptionChanged);
-    EXPECT_TRUE (shows (*panel->animationSwitch, 48));
+    EXPECT_TRUE (shows (*panel->animationSwitch, PictureA::animationOff));
 
     click (*panel->updateCheckSwitch);
     EXPECT_FALSE (UserOptions::get().Option_Update_Check_OnOff);
     EXPECT_TRUE (panel->updateCheckOptionChanged);
-    EXPECT_TRUE (shows (*panel->updateCheckSwitch, 36));
+    EXPECT_TRUE (shows (*panel->updateCheckSwitch, PictureA::updateManual));
 
     panel->buttonClicked (panel->range5Button.get());
     click (*panel->resetButton);
@@ -138,9 +139,9 @@ TEST_F (OptionsPanelTest, RangeResetAndSwitches)
     EXPECT_FALSE (options.Option_Anime_OnOff);
     EXPECT_EQ (options.Option_Change_Range, 1);
     EXPECT_TRUE (panel->resetRequested);
-    EXPECT_TRUE (shows (*panel->clickSwitch, 45));
-    EXPECT_TRUE (shows (*panel->animationSwitch, 47));
-    EXPECT_TRUE (shows (*panel->rangeIndicator, 43));
+    EXPECT_TRUE (shows (*panel->clickSwitch, PictureA::clickDouble));
+    EXPECT_TRUE (shows (*panel->animationSwitch, PictureA::animationOn));
+    EXPECT_TRUE (shows (*panel->rangeIndicator, PictureA::range30db));
 }
 
 TEST_F (OptionsPanelTest, StoredKnobValuesAreSnappedOnce)

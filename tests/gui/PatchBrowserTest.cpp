@@ -230,17 +230,17 @@ TEST_F (PatchBrowserTest, OnlyAUserRowSwitchesTheBottomBar)
     const auto shows = [] (const juce::Image& shown, const juce::Image& expected)
     { return shown.getPixelData() == expected.getPixelData(); };
 
-    EXPECT_TRUE (shows (user->getBottomBarImage(), bank[10]));
+    EXPECT_TRUE (shows (user->getBottomBarImage(), bank[PictureA::bottomBar]));
     factory->getList().selectRow (0);
-    EXPECT_TRUE (shows (factory->getBottomBarImage(), bank[10]));
+    EXPECT_TRUE (shows (factory->getBottomBarImage(), bank[PictureA::bottomBar]));
     EXPECT_FALSE (factory->userPatchSelected);
 
     user->getList().selectRow (0);
-    EXPECT_TRUE (shows (user->getBottomBarImage(), bank[11]));
+    EXPECT_TRUE (shows (user->getBottomBarImage(), bank[PictureA::bottomBarSelected]));
     EXPECT_TRUE (user->userPatchSelected);
 
     user->getList().deselectAllRows();
-    EXPECT_TRUE (shows (user->getBottomBarImage(), bank[10]));
+    EXPECT_TRUE (shows (user->getBottomBarImage(), bank[PictureA::bottomBar]));
     EXPECT_FALSE (user->userPatchSelected);
 }
 

@@ -98,9 +98,9 @@ struct PresetBarTest : ::testing::Test
     }
     void flush() { (void) p.apvts.copyState(); }
     int factoryRows() { return bar->factoryBrowserA->getModel().getNumRows(); }
-    juce::String shownImageOf (juce::ImageComponent& image, int expected)
+    juce::String shownImageOf (juce::ImageComponent& image, PictureB::Name expected)
     {
-        return image.getImage() == bar->imageBank2[expected] ? "" : "picture is not B" + juce::String (expected);
+        return image.getImage() == bar->imageBank2[expected] ? "" : "picture is not B" + juce::String ((int) expected);
     }
 };
 } // namespace
@@ -118,7 +118,7 @@ TEST_F (PresetBarTest, ConstructionSelectsStoredRowsWithoutLoading)
     EXPECT_EQ (b.userBrowserB->getList().getSelectedRow(), 2);
     EXPECT_EQ (b.userBrowserA->getList().getSelectedRow(), -1);
     EXPECT_FLOAT_EQ (mixOf (p), 0.123f);
-    EXPECT_EQ (shownImageOf (*km().slotImage, 11), "");
+    EXPECT_EQ (shownImageOf (*km().slotImage, PictureB::slotA), "");
 
     for (juce::Component* c :
          std::initializer_list<juce::Component*>{b.knobMaster.get(), b.nameLabel.get(), b.browseButton.get()})
@@ -290,10 +290,10 @@ TEST_F (PresetBarTest, LockSwitchIgnoresClicksUntilFadedIn)
     click (inner);
     EXPECT_TRUE (p.lockPanelShown);
     EXPECT_TRUE (b.lockPanelSwitchChanged);
-    EXPECT_TRUE (inner.currentImage == b.imageBank[14]);
+    EXPECT_TRUE (inner.currentImage == b.imageBank[PictureA::lockToggleShown]);
     click (inner);
     EXPECT_FALSE (p.lockPanelShown);
-    EXPECT_TRUE (inner.currentImage == b.imageBank[13]);
+    EXPECT_TRUE (inner.currentImage == b.imageBank[PictureA::lockToggleHidden]);
 }
 
 TEST_F (PresetBarTest, DeleteOpensOnlyForAVisibleUserListWithTheCurrentFile)
@@ -366,7 +366,7 @@ TEST_F (PresetBarTest, SlotSwitchSwapsValuesInANewTransaction)
     EXPECT_EQ (p.undoManager.getUndoDescription(), "AAA");
     EXPECT_FLOAT_EQ (mixOf (p), initial);
     EXPECT_FLOAT_EQ ((float) p.abSnapshot.getDoubleAttribute (ParamIds::masterMix), 0.25f);
-    EXPECT_EQ (shownImageOf (*km().slotImage, 14), "");
+    EXPECT_EQ (shownImageOf (*km().slotImage, PictureB::slotB), "");
 
     setMix (p, 0.75f);
     click (*km().slotBArea);
@@ -375,7 +375,7 @@ TEST_F (PresetBarTest, SlotSwitchSwapsValuesInANewTransaction)
     click (*km().slotAArea);
     EXPECT_FLOAT_EQ (mixOf (p), 0.25f);
     EXPECT_FLOAT_EQ ((float) p.abSnapshot.getDoubleAttribute (ParamIds::masterMix), 0.75f);
-    EXPECT_EQ (shownImageOf (*km().slotImage, 11), "");
+    EXPECT_EQ (shownImageOf (*km().slotImage, PictureB::slotA), "");
     click (*km().slotBArea);
     EXPECT_FLOAT_EQ (mixOf (p), 0.75f);
     EXPECT_FLOAT_EQ ((float) p.abSnapshot.getDoubleAttribute (ParamIds::masterMix), 0.25f);
@@ -434,7 +434,7 @@ TEST_F (PresetBarTest, UndoAndRedoRestoreValuesRowAndNameWithoutReading)
     paint();
     paint();
     EXPECT_FALSE (p.undoManager.canUndo()) << "paints without a change record nothing";
-    EXPECT_EQ (shownImageOf (*km().undoRedoImage, 0), "");
+    EXPECT_EQ (shownImageOf (*km().undoRedoImage, PictureB::undoRedoNone), "");
 
     // An edit just before the step is undone with what came before it.
     setMix (p, 0.42f);
@@ -444,7 +444,7 @@ TEST_F (PresetBarTest, UndoAndRedoRestoreValuesRowAndNameWithoutReading)
     const auto steppedName = b.nameLabel->getText();
     ASSERT_EQ (b.factoryBrowserA->getList().getSelectedRow(), 1);
     flush();
-    EXPECT_EQ (shownImageOf (*km().undoRedoImage, 1), "");
+    EXPECT_EQ (shownImageOf (*km().undoRedoImage, PictureB::undoRedoUndo), "");
 
     // A file changed afterwards shows whether undo or redo read it again.
     const auto file = juce::File (b.factoryBrowserA->getSelectedPresetPath());
@@ -455,7 +455,7 @@ TEST_F (PresetBarTest, UndoAndRedoRestoreValuesRowAndNameWithoutReading)
     EXPECT_FLOAT_EQ (mixOf (p), 0.42f);
     EXPECT_EQ (b.factoryBrowserA->getList().getSelectedRow(), -1);
     EXPECT_EQ (b.nameLabel->getText(), "Default");
-    EXPECT_EQ (shownImageOf (*km().undoRedoImage, 3), "");
+    EXPECT_EQ (shownImageOf (*km().undoRedoImage, PictureB::undoRedoBoth), "");
 
     // What the parameter tree's timer would write meanwhile, and whatever else is posted.
     flush();
@@ -472,7 +472,7 @@ TEST_F (PresetBarTest, UndoAndRedoRestoreValuesRowAndNameWithoutReading)
     GuiTest::pumpPending();
     paint();
     EXPECT_FALSE (p.undoManager.canRedo());
-    EXPECT_EQ (shownImageOf (*km().undoRedoImage, 1), "");
+    EXPECT_EQ (shownImageOf (*km().undoRedoImage, PictureB::undoRedoUndo), "");
 
     // Undo twice: the edit before the step goes too, and only redo is left.
     click (*km().undoArea);
@@ -481,7 +481,7 @@ TEST_F (PresetBarTest, UndoAndRedoRestoreValuesRowAndNameWithoutReading)
     paint();
     flush();
     EXPECT_NE (mixOf (p), 0.42f);
-    EXPECT_EQ (shownImageOf (*km().undoRedoImage, 2), "");
+    EXPECT_EQ (shownImageOf (*km().undoRedoImage, PictureB::undoRedoRedo), "");
 }
 
 TEST_F (PresetBarTest, UndoIndicatorKeepsItsPressedLook)
@@ -498,12 +498,13 @@ TEST_F (PresetBarTest, UndoIndicatorKeepsItsPressedLook)
     const auto centre = km().undoArea->getBounds().getCentre().toFloat();
     window.mouseMove (centre);
     window.mouseDown (centre);
-    EXPECT_EQ (shownImageOf (*km().undoRedoImage, 4), "");
+    EXPECT_EQ (shownImageOf (*km().undoRedoImage, PictureB::undoPressed), "");
     paint();
-    EXPECT_EQ (shownImageOf (*km().undoRedoImage, 4), "") << "pressed look kept while the button is down";
+    EXPECT_EQ (shownImageOf (*km().undoRedoImage, PictureB::undoPressed), "")
+        << "pressed look kept while the button is down";
     window.mouseUp (centre);
     paint();
-    EXPECT_EQ (shownImageOf (*km().undoRedoImage, 2), "") << "undone: only redo is left";
+    EXPECT_EQ (shownImageOf (*km().undoRedoImage, PictureB::undoRedoRedo), "") << "undone: only redo is left";
 }
 
 TEST_F (PresetBarTest, SteppingWrapsAndClearsMarks)

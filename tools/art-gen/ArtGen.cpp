@@ -974,7 +974,8 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
                          0.06f);
     }
     // Preset name display between the undo/redo and the stepping buttons: the name label is
-    // transparent with dark text (0xB8111111), so the display is backlit, in a dark bezel.
+    // transparent with dark text (the palette's presetNameText), so the display is backlit, in a
+    // dark bezel.
     {
         const auto label = scaled (Layout::presetNameLabel);
         const auto display = label.expanded (6.0f, 3.0f);
@@ -1114,7 +1115,7 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
             continue;
         const auto& s = Layout::switches[i];
         const auto lamp = o.mono ? s.lampMono : s.lampStereo;
-        const bool autoSwitch = i >= 5;
+        const bool autoSwitch = i == Layout::autoAttackSwitch || i == Layout::autoReleaseSwitch;
         const auto offset = autoSwitch ? juce::Point<float> (6.0f, 23.0f) : juce::Point<float> (7.5f, 20.0f);
         ledSocket (g, {lamp.x + offset.x, lamp.y - shift + offset.y});
     }
@@ -1152,134 +1153,156 @@ juce::Image drawPanel (const ArtManifest::Entry& e, PanelOptions o)
 
 juce::Image drawBankA (const ArtManifest::Entry& e)
 {
+    using namespace ArtManifest::PictureA;
     const int n = e.member;
-    Theme::ButtonLook plain;
     switch (n)
     {
-        case 0:
+        case saveDialog:
             return drawDialog (e, "SAVE PRESET", false);
-        case 1:
+        case deleteDialog:
             return drawDialog (e, "DELETE PATCH?", true);
-        case 2:
-        case 3:
-            return drawSwitch (
-                e, "SAVE", n == 3 ? ButtonState::on : ButtonState::off, 8.0f, 8.0f, {Theme::accent, 30.0f, false});
-        case 4:
-        case 5:
-            return drawSwitch (
-                e, "DELETE", n == 5 ? ButtonState::on : ButtonState::off, 8.0f, 8.0f, {Theme::amber, 30.0f, false});
-        case 6:
-        case 7:
-            return drawSwitch (
-                e, "CANCEL", n == 7 ? ButtonState::hover : ButtonState::off, 8.0f, 8.0f, {Theme::accent, 30.0f, false});
-        case 8:
-        case 9:
-            return drawTabs (e, n - 8);
-        case 10:
-        case 11:
-            return drawBottomBar (e, n == 11);
-        case 12:
+        case saveButton:
+        case saveButtonHover:
+            return drawSwitch (e,
+                               "SAVE",
+                               n == saveButtonHover ? ButtonState::on : ButtonState::off,
+                               8.0f,
+                               8.0f,
+                               {Theme::accent, 30.0f, false});
+        case deleteButton:
+        case deleteButtonHover:
+            return drawSwitch (e,
+                               "DELETE",
+                               n == deleteButtonHover ? ButtonState::on : ButtonState::off,
+                               8.0f,
+                               8.0f,
+                               {Theme::amber, 30.0f, false});
+        case cancelButton:
+        case cancelButtonHover:
+            return drawSwitch (e,
+                               "CANCEL",
+                               n == cancelButtonHover ? ButtonState::hover : ButtonState::off,
+                               8.0f,
+                               8.0f,
+                               {Theme::accent, 30.0f, false});
+        case tabFactory:
+        case tabUser:
+            return drawTabs (e, n - tabFactory);
+        case bottomBar:
+        case bottomBarSelected:
+            return drawBottomBar (e, n == bottomBarSelected);
+        case searchIcon:
         {
             auto image = blank (e.width, e.height);
             juce::Graphics g (image);
             Glyphs::magnifier (g, image.getBounds().toFloat().reduced (1.0f), Theme::textDim);
             return image;
         }
-        case 13:
-        case 14:
+        case lockToggleHidden:
+        case lockToggleShown:
         {
             auto image = blank (e.width, e.height);
             juce::Graphics g (image);
             auto r = image.getBounds().toFloat().reduced (4.0f, 6.0f);
-            Theme::drawButton (g, r, {}, n == 14 ? ButtonState::on : ButtonState::off);
-            Glyphs::padlock (g, r.reduced (13.0f, 14.0f), n == 14 ? Theme::accent : Theme::textDim, n == 13);
+            const bool shown = n == lockToggleShown;
+            Theme::drawButton (g, r, {}, shown ? ButtonState::on : ButtonState::off);
+            Glyphs::padlock (g, r.reduced (13.0f, 14.0f), shown ? Theme::accent : Theme::textDim, !shown);
             return image;
         }
         default:
             break;
     }
-    if (n >= 15 && n <= 28)
+    if (n >= lockThresholdOn && n <= lockOversamplingOff)
     {
+        // An on and an off picture per lock.
         static const char* captions[] = {
             "Threshold", "Input", "Output", "Master Mix", "Analog Flavor", "Sidechain Filter", "Over Sampling"};
-        return drawLockButton (e, captions[(n - 15) / 2], (n - 15) % 2 == 0);
+        return drawLockButton (e, captions[(n - lockThresholdOn) / 2], (n - lockThresholdOn) % 2 == 0);
     }
-    if (n >= 29 && n <= 34)
-        return drawVerticalOverlay (e, -10 * (n - 28));
+    if (n >= meterScaleFloor10 && n <= meterScaleFloor60)
+        return drawVerticalOverlay (e, -10 * (n - meterScaleFloor10 + 1));
     switch (n)
     {
-        case 35:
-        case 36:
-            return drawSegments (e, {"AUTO", "MANUAL"}, {2.0f, 80.0f, 192.0f}, n - 35);
-        case 37:
-        case 38:
+        case updateAuto:
+        case updateManual:
+            return drawSegments (e, {"AUTO", "MANUAL"}, {2.0f, 80.0f, 192.0f}, n - updateAuto);
+        case checkNow:
+        case checkNowPressed:
             return drawSwitch (e,
                                "CHECK NOW",
-                               n == 38 ? ButtonState::pressed : ButtonState::off,
+                               n == checkNowPressed ? ButtonState::pressed : ButtonState::off,
                                2.0f,
                                1.0f,
                                {Theme::accent, 20.0f, false});
-        case 39:
-        case 40:
+        case download:
+        case downloadPressed:
             return drawSwitch (e,
                                "DOWNLOAD UPDATER",
-                               n == 40 ? ButtonState::pressed : ButtonState::on,
+                               n == downloadPressed ? ButtonState::pressed : ButtonState::on,
                                2.0f,
                                1.0f,
                                {Theme::amber, 20.0f, false});
-        case 41:
-        case 42:
-        case 43:
-            return drawSegments (e, {"5dB", "10dB", "30dB (default)"}, {2.0f, 106.0f, 220.0f, 419.0f}, n - 41);
-        case 44:
+        case range5db:
+        case range10db:
+        case range30db:
+            return drawSegments (e, {"5dB", "10dB", "30dB (default)"}, {2.0f, 106.0f, 220.0f, 419.0f}, n - range5db);
+        case optionKnob:
             return drawOptionKnob (e);
-        case 45:
-        case 46:
+        case clickDouble:
+        case clickSingle:
             return drawSwitch (e,
-                               n == 45 ? "DOUBLE CLICK" : "SINGLE CLICK",
+                               n == clickDouble ? "DOUBLE CLICK" : "SINGLE CLICK",
                                ButtonState::on,
                                4.0f,
                                4.0f,
                                {Theme::accent, 40.0f, false});
-        case 47:
-        case 48:
+        case animationOn:
+        case animationOff:
             return drawSwitch (e,
-                               n == 47 ? "ON" : "OFF",
-                               n == 47 ? ButtonState::on : ButtonState::off,
+                               n == animationOn ? "ON" : "OFF",
+                               n == animationOn ? ButtonState::on : ButtonState::off,
                                4.0f,
                                4.0f,
                                {Theme::accent, 40.0f, false});
-        case 49:
-        case 50:
+        case reset:
+        case resetPressed:
         {
             auto image = blank (e.width, e.height);
             juce::Graphics g (image);
             Glyphs::resetArrow (
-                g, image.getBounds().toFloat().reduced (6.0f), n == 49 ? Theme::text : Theme::textFaint);
+                g, image.getBounds().toFloat().reduced (6.0f), n == reset ? Theme::text : Theme::textFaint);
             return image;
         }
         default:
             break;
     }
-    if (n >= 51 && n <= 75)
+    if (n >= modeCompModern && n <= modeGlueDeepBass)
     {
-        static const int comp[] = {51, 52, 53, 54, 55, 56};
-        static const int drive[] = {57, 58, 59, 62, 60, 61};
-        static const int analog[] = {63, 69, 64, 65, 66, 67, 71, 70, 68};
-        static const int glue[] = {72, 74, 73, 75};
-        const int* groups[] = {comp, drive, analog, glue};
-        const int counts[] = {6, 6, 9, 4};
-        for (int gi = 0; gi < 4; ++gi)
-            for (int m = 0; m < counts[gi]; ++m)
-                if (groups[gi][m] == n)
-                    return drawModePicture (e, gi, m);
+        // The mode pictures are not in mode order: the selectors' lists give each one's mode.
+        int group = 0, mode = 0;
+        const auto find = [n, &group, &mode] (const auto& modes, int g)
+        {
+            for (size_t m = 0; m < modes.size(); ++m)
+                if (modes[m] == n)
+                    group = g, mode = (int) m;
+        };
+        find (ArtManifest::compModePictures, 0);
+        find (ArtManifest::driveModePictures, 1);
+        find (ArtManifest::analogModePictures, 2);
+        find (ArtManifest::glueModePictures, 3);
+        return drawModePicture (e, group, mode);
     }
-    if (n >= 76 && n <= 79)
-        return drawPopupPanel (e, n - 76);
-    // Choice buttons: normal 80-104, hover 105-129, in flight 130-154, each in mode order.
-    const int kind = (n - 80) / 25, index = (n - 80) % 25;
-    const int group = index < 6 ? 0 : index < 12 ? 1 : index < 21 ? 2 : 3;
-    const int mode = index - (group == 0 ? 0 : group == 1 ? 6 : group == 2 ? 12 : 21);
+    if (n >= popupComp && n <= popupGlue)
+        return drawPopupPanel (e, n - popupComp);
+    // Choice buttons: three runs (normal, hover, in flight) of every mode, each in mode order.
+    const int run = choiceHoverCompModern - choiceCompModern;
+    const int kind = (n - choiceCompModern) / run, index = (n - choiceCompModern) % run;
+    const int firstOf[] = {0,
+                           choiceDriveHarmonic - choiceCompModern,
+                           choiceAnalogBypass - choiceCompModern,
+                           choiceGlueStudioConsole - choiceCompModern};
+    const int group = index < firstOf[1] ? 0 : index < firstOf[2] ? 1 : index < firstOf[3] ? 2 : 3;
+    const int mode = index - firstOf[group];
     if (kind == 2)
         return drawChoiceInFlight (e, group, mode);
     return drawChoice (e, group, mode, kind == 1);
@@ -1287,49 +1310,52 @@ juce::Image drawBankA (const ArtManifest::Entry& e)
 
 juce::Image drawBankB (const ArtManifest::Entry& e)
 {
+    using namespace ArtManifest::PictureB;
     const int n = e.member;
-    if (n <= 7)
+    if (n <= redoPressedUndo)
     {
         static const bool undo[] = {false, true, false, true, true, true, false, true};
         static const bool redo[] = {false, false, true, true, false, true, true, true};
-        return drawUndoRedo (e, undo[n], redo[n], n >= 6 ? 2 : n >= 4 ? 1 : 0);
+        return drawUndoRedo (e, undo[n], redo[n], n >= redoPressed ? 2 : n >= undoPressed ? 1 : 0);
     }
-    if (n <= 10)
-        return drawStep (e, n - 8);
-    if (n <= 16)
+    if (n <= stepNext)
+        return drawStep (e, n - step);
+    if (n <= slotBPressedInB)
     {
         static const int active[] = {0, 1, 0, 1, 0, 1};
         static const int pressed[] = {0, 1, 1, 0, 2, 2};
-        return drawSlots (e, active[n - 11], pressed[n - 11]);
+        return drawSlots (e, active[n - slotA], pressed[n - slotA]);
     }
-    if (n <= 19)
-        return drawCopySave (e, n - 17);
-    if (n <= 21)
-        return drawMenu (e, n == 21);
-    if (n == 22)
+    if (n <= savePressed)
+        return drawCopySave (e, n - copySave);
+    if (n <= menuPressed)
+        return drawMenu (e, n == menuPressed);
+    if (n == updateBadge)
         return drawUpdateBadge (e);
-    if (n <= 24)
+    if (n <= graphOptionsPressed)
         return drawIconButton (e,
-                               n == 24 ? ButtonState::pressed : ButtonState::off,
+                               n == graphOptionsPressed ? ButtonState::pressed : ButtonState::off,
                                [] (juce::Graphics& g, Rectangle<float> r, Colour c) { Glyphs::sliders (g, r, c); });
-    if (n <= 26)
+    if (n <= layoutCompactPressed)
         return drawIconButton (e,
-                               n == 26 ? ButtonState::pressed : ButtonState::off,
+                               n == layoutCompactPressed ? ButtonState::pressed : ButtonState::off,
                                [] (juce::Graphics& g, Rectangle<float> r, Colour c)
                                { Glyphs::meterBars (g, r, c, true); });
-    if (n <= 44)
+    if (n <= compactScListenPressed)
     {
+        // Internal, external and listen (on, off, pressed each), for the normal then the compact
+        // layout.
         static const char* labels[] = {"INT SC", "EXT SC", "SC LISTEN"};
-        const int k = (n - 27) % 9;
+        const int k = (n - scInternalOn) % (compactScInternalOn - scInternalOn);
         Theme::ButtonLook look{k / 3 == 2 ? Theme::amber : Theme::accent, 20.0f, true};
         return drawSwitch (e, labels[k / 3], stateOf (k % 3), 10.0f, 18.0f, look);
     }
-    if (n <= 46)
+    if (n <= layoutNormalPressed)
     {
         auto image = blank (e.width, e.height);
         juce::Graphics g (image);
         auto r = image.getBounds().toFloat().reduced (10.0f, 18.0f);
-        const bool pressed = n == 46;
+        const bool pressed = n == layoutNormalPressed;
         Theme::drawButton (g, r, {}, pressed ? ButtonState::pressed : ButtonState::off);
         if (pressed)
             r = r.translated (0.0f, 2.0f);
@@ -1345,51 +1371,53 @@ juce::Image drawBankB (const ArtManifest::Entry& e)
                          0.05f);
         return image;
     }
-    if (n <= 52)
+    if (n <= autoReleaseOff)
     {
         static const ButtonState states[] = {ButtonState::on, ButtonState::pressed, ButtonState::off};
-        return drawSwitch (e, "AUTO", states[(n - 47) % 3], 6.0f, 10.0f, {Theme::accent, 20.0f, false});
+        return drawSwitch (e, "AUTO", states[(n - autoAttackOn) % 3], 6.0f, 10.0f, {Theme::accent, 20.0f, false});
     }
-    if (n <= 54)
+    if (n <= lampAutoRelease)
         return drawLamp (e, {12.0f, 46.0f});
-    if (n <= 57)
+    if (n <= bypassOn)
     {
         static const ButtonState states[] = {ButtonState::off, ButtonState::pressed, ButtonState::on};
-        return drawBypass (e, states[n - 55]);
+        return drawBypass (e, states[n - bypassOff]);
     }
-    if (n <= 72)
+    if (n <= oversamplingPressed)
     {
         static const char* labels[] = {"AUTO GAIN", "FEEDBACK", "MID / SIDE", "ST LINK", "OVERSAMPLE"};
-        return drawSwitch (e, labels[(n - 58) / 3], stateOf ((n - 58) % 3), 2.0f, 2.0f, {Theme::accent, 20.0f, false});
+        return drawSwitch (
+            e, labels[(n - autoGainOn) / 3], stateOf ((n - autoGainOn) % 3), 2.0f, 2.0f, {Theme::accent, 20.0f, false});
     }
-    if (n == 73)
+    if (n == lampSwitch)
         return drawLamp (e, {15.0f, 40.0f});
-    if (n == 78 || n == 79)
+    if (n == attackGrey || n == releaseGrey)
         return drawGreyKnob (e);
-    if (n >= 74 && n <= 88)
+    if (n >= thresholdStrip && n <= scFilterStrip)
     {
         StripInfo info;
-        info.look.bipolar = n == 83 || n == 87; // Output and Input: from the centre
-        if (n >= 84 && n <= 86)
+        info.look.bipolar = n == outputStrip || n == inputStrip; // from the centre
+        if (n >= preampMixStrip && n <= masterMixStrip)
             info.look.capScale = 0.66f;
         return drawStrip (e, info);
     }
-    if (n == 89)
+    if (n == graphReset)
         return drawSwitch (e, "RESET", ButtonState::off, 4.0f, 3.0f, {Theme::accent, 20.0f, false});
-    if (n == 90)
+    if (n == graphPanel)
         return drawGraphPanel (e);
-    if (n <= 93)
+    if (n <= plateMedium)
         return drawNeutralPlate (e);
-    if (n <= 104)
+    if (n <= masterMixValue)
     {
         // Label position relative to the background (knob-relative label minus background).
         static const float lx[] = {17, 14, 15, 14, 15, 15, 15, 14, 3, 3, 14};
         static const float ly[] = {19, 19, 19, 19, 19, 19, 19, 20, 1, 1, 14};
-        return drawValueBackground (e, lx[n - 94], ly[n - 94], 60.0f, 18.0f);
+        return drawValueBackground (e, lx[n - thresholdValue], ly[n - thresholdValue], 60.0f, 18.0f);
     }
-    if (n <= 106)
+    if (n <= sliderValue)
         return drawValueBackground (e, 0.0f, 0.0f, (float) (e.width / 2), (float) (e.height / 2));
-    return (n % 2 == 1) ? drawThumb (e) : drawFill (e);
+    // Slider thumbs and fills alternate.
+    return (n - lookaheadThumb) % 2 == 0 ? drawThumb (e) : drawFill (e);
 }
 
 //==============================================================================

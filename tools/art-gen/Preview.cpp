@@ -4,6 +4,7 @@
 #include "Preview.h"
 #include "Theme.h"
 
+#include "core/Palette.h"
 #include "gui/art/ArtManifest.h"
 #include "gui/layout/LayoutTable.h"
 
@@ -13,6 +14,9 @@ namespace Preview
 {
 namespace
 {
+namespace PictureA = ArtManifest::PictureA;
+namespace PictureB = ArtManifest::PictureB;
+
 struct Loader
 {
     juce::File folder;
@@ -21,8 +25,8 @@ struct Loader
     {
         return juce::ImageFileFormat::loadFrom (folder.getChildFile (e.fileName));
     }
-    juce::Image a (int n) const { return get (ArtManifest::imageBank[(size_t) n]); }
-    juce::Image b (int n) const { return get (ArtManifest::imageBank2[(size_t) n]); }
+    juce::Image a (PictureA::Name n) const { return get (ArtManifest::imageBank[(size_t) n]); }
+    juce::Image b (PictureB::Name n) const { return get (ArtManifest::imageBank2[(size_t) n]); }
     juce::Image editor (int n) const { return get (ArtManifest::editor[(size_t) n]); }
 };
 
@@ -70,15 +74,15 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
                             .withTrimmedLeft (r.getWidth() * 0.5f)
                             .withTrimmedRight (0.9f * s));
         };
-        level (v.inputMeter, 0.8f, juce::Colour (0xFF0B708A));
-        level (v.inputMeter, 0.62f, juce::Colour (0xFF124958));
-        level (v.outputMeter, 0.7f, juce::Colour (0xFF0B708A));
-        level (v.outputMeter, 0.55f, juce::Colour (0xFF124958));
+        level (v.inputMeter, 0.8f, Theme::meterPeak);
+        level (v.inputMeter, 0.62f, Theme::meterRms);
+        level (v.outputMeter, 0.7f, Theme::meterPeak);
+        level (v.outputMeter, 0.55f, Theme::meterRms);
         const auto gr = R (Layout::meterPanelNormal.x + v.reductionMeter.x + 1,
                            Layout::meterPanelNormal.y + v.reductionMeter.y,
                            v.reductionMeter.w - 2.15f,
                            v.reductionMeter.h * 0.2f);
-        g.setColour (juce::Colour (0xFF601156));
+        g.setColour (Theme::reductionBar);
         g.fillRect (gr);
         // A gain-reduction trace.
         juce::Path trace;
@@ -90,7 +94,7 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
             else
                 trace.lineTo ((110.0f + (float) i) * s, y * s);
         }
-        g.setColour (juce::Colour (0xFFB6346B));
+        g.setColour (Theme::reductionBarHorizontal);
         g.strokePath (trace, juce::PathStrokeType (1.8f * s));
     }
     else
@@ -99,20 +103,20 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
         for (const auto* m : {&hz.inputMeter, &hz.outputMeter})
         {
             const auto r = R (Layout::meterPanelCompact.x + m->x, Layout::meterPanelCompact.y + m->y, m->w, m->h);
-            g.setColour (juce::Colour (0xFF414546));
+            g.setColour (Theme::meterHorizontalBack);
             g.fillRect (r);
-            g.setColour (juce::Colour (0xFFB4D9E4));
+            g.setColour (juce::Colour (Palette::meterHorizontalPeak));
             g.fillRect (r.withWidth (r.getWidth() * 0.8f).withHeight (r.getHeight() * 0.5f - s));
-            g.setColour (juce::Colour (0xFF5990B3));
+            g.setColour (juce::Colour (Palette::meterHorizontalRms));
             g.fillRect (r.withWidth (r.getWidth() * 0.65f).withHeight (r.getHeight() * 0.5f - s));
         }
         const auto r = R (Layout::meterPanelCompact.x + hz.reductionMeter.x,
                           Layout::meterPanelCompact.y + hz.reductionMeter.y,
                           hz.reductionMeter.w,
                           hz.reductionMeter.h);
-        g.setColour (juce::Colour (0xFF402130));
+        g.setColour (Theme::reductionBack);
         g.fillRect (r);
-        g.setColour (juce::Colour (0xFFB6346B));
+        g.setColour (Theme::reductionBarHorizontal);
         g.fillRect (r.withTrimmedLeft (r.getWidth() * 0.85f));
     }
 
@@ -130,14 +134,16 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
             g.drawText (t, R (mp.x + r.x, mp.y + r.y, r.w, r.h), j);
         };
         const auto vertical = !compact;
+        const auto level = vertical ? Palette::readoutLevel : Palette::readoutLevelHorizontal;
+        const auto reduction = vertical ? Palette::readoutReduction : Palette::readoutReductionHorizontal;
         text (ml.inputReadout,
               "-12.3",
-              vertical ? 0xCF34909B : 0xFFD6D6EC,
+              level,
               vertical ? juce::Justification::centredRight : juce::Justification::centred);
-        text (ml.reductionReadoutNonZero, "-3.1", vertical ? 0xFFB43B79 : 0xFFD15695, juce::Justification::centred);
+        text (ml.reductionReadoutNonZero, "-3.1", reduction, juce::Justification::centred);
         text (ml.outputReadout,
               "-8.0",
-              vertical ? 0xCF34909B : 0xFFD6D6EC,
+              level,
               vertical ? juce::Justification::centredLeft : juce::Justification::centred);
     }
 
@@ -155,7 +161,7 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
                      juce::RectanglePlacement::stretchToFit);
 
     // Top bar, with the preset name as the preset bar draws it.
-    g.setColour (juce::Colour (0xB8111111));
+    g.setColour (juce::Colour (Palette::presetNameText));
     g.setFont (Theme::fonts().title.withHeight (13.3f * s));
     g.drawText ("A:Fact Default",
                 R (Layout::presetNameLabel.x,
@@ -163,15 +169,22 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
                    Layout::presetNameLabel.w,
                    Layout::presetNameLabel.h),
                 juce::Justification::centred);
-    put (g, l.b (3), Layout::undoRedoImage.x, 2);
-    put (g, l.b (8), Layout::stepImage.x, 2);
-    put (g, l.b (11), Layout::slotImage.x, 2);
-    put (g, l.b (17), Layout::copySaveImage.x, 2);
-    put (g, l.b (22), Layout::updateBadge.x, 5);
-    put (g, l.b (20), Layout::menuImage.x, 2);
+    put (g, l.b (PictureB::undoRedoBoth), Layout::undoRedoImage.x, 2);
+    put (g, l.b (PictureB::step), Layout::stepImage.x, 2);
+    put (g, l.b (PictureB::slotA), Layout::slotImage.x, 2);
+    put (g, l.b (PictureB::copySave), Layout::copySaveImage.x, 2);
+    put (g, l.b (PictureB::updateBadge), Layout::updateBadge.x, 5);
+    put (g, l.b (PictureB::menu), Layout::menuImage.x, 2);
 
     // Knob row.
-    const int strips[8] = {74, 75, 76, 77, 80, 81, 82, 83};
+    const PictureB::Name strips[8] = {PictureB::thresholdStrip,
+                                      PictureB::ratioStrip,
+                                      PictureB::attackStrip,
+                                      PictureB::releaseStrip,
+                                      PictureB::punchStrip,
+                                      PictureB::grooveStrip,
+                                      PictureB::imagerStrip,
+                                      PictureB::outputStrip};
     const float values[8] = {0.75f, 0.3f, 0.2f, 0.45f, 0.0f, 0.6f, 0.35f, 0.55f};
     for (int i = 0; i < 8; ++i)
     {
@@ -183,35 +196,48 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
                   k.stereo.x + k.image.x,
                   k.stereo.y - shift + k.image.y);
     }
-    putFrame (g, l.b (84), 91, 40, Layout::mainRowKnobs[8].stereo.x + 1, Layout::mainRowKnobs[8].stereo.y - shift + 31);
     putFrame (g,
-              l.b (85),
+              l.b (PictureB::preampMixStrip),
+              91,
+              40,
+              Layout::mainRowKnobs[8].stereo.x + 1,
+              Layout::mainRowKnobs[8].stereo.y - shift + 31);
+    putFrame (g,
+              l.b (PictureB::glueMixStrip),
               91,
               70,
               Layout::mainRowKnobs[9].stereo.x + 0.5f + 4,
               Layout::mainRowKnobs[9].stereo.y - shift + 30);
-    putFrame (
-        g, l.b (86), 91, 90, Layout::masterMixKnob.stereo.x + 0.5f + 23, Layout::masterMixKnob.stereo.y - shift + 1);
+    putFrame (g,
+              l.b (PictureB::masterMixStrip),
+              91,
+              90,
+              Layout::masterMixKnob.stereo.x + 0.5f + 23,
+              Layout::masterMixKnob.stereo.y - shift + 1);
     // Threshold's value read-out, shown.
-    put (g, l.b (94), Layout::mainRowKnobs[0].stereo.x - 2, Layout::mainRowKnobs[0].stereo.y - shift + 64);
+    put (g,
+         l.b (PictureB::thresholdValue),
+         Layout::mainRowKnobs[0].stereo.x - 2,
+         Layout::mainRowKnobs[0].stereo.y - shift + 64);
 
     // Side-chain column.
     if (!compact)
     {
-        putFrame (g, l.b (87), 91, 45, Layout::inputKnobNormal.x, Layout::inputKnobNormal.y);
-        putFrame (g, l.b (88), 91, 10, Layout::scFilterKnobNormal.x, Layout::scFilterKnobNormal.y);
-        put (g, l.b (27), Layout::internalSourceNormal.x, Layout::internalSourceNormal.y);
-        put (g, l.b (31), Layout::externalSourceNormal.x, Layout::externalSourceNormal.y);
-        put (g, l.b (34), Layout::scListenNormal.x, Layout::scListenNormal.y);
+        putFrame (g, l.b (PictureB::inputStrip), 91, 45, Layout::inputKnobNormal.x, Layout::inputKnobNormal.y);
+        putFrame (g, l.b (PictureB::scFilterStrip), 91, 10, Layout::scFilterKnobNormal.x, Layout::scFilterKnobNormal.y);
+        put (g, l.b (PictureB::scInternalOn), Layout::internalSourceNormal.x, Layout::internalSourceNormal.y);
+        put (g, l.b (PictureB::scExternalOff), Layout::externalSourceNormal.x, Layout::externalSourceNormal.y);
+        put (g, l.b (PictureB::scListenOff), Layout::scListenNormal.x, Layout::scListenNormal.y);
     }
     else
     {
-        putFrame (g, l.b (87), 91, 45, Layout::inputKnobCompact.x, Layout::inputKnobCompact.y);
-        putFrame (g, l.b (88), 91, 10, Layout::scFilterKnobCompact.x, Layout::scFilterKnobCompact.y);
-        put (g, l.b (36), Layout::internalSourceCompact.x, Layout::internalSourceCompact.y);
-        put (g, l.b (40), Layout::externalSourceCompact.x, Layout::externalSourceCompact.y);
-        put (g, l.b (43), Layout::scListenCompact.x, Layout::scListenCompact.y);
-        put (g, l.b (45), Layout::meterLayoutButtonCompact.x, Layout::meterLayoutButtonCompact.y);
+        putFrame (g, l.b (PictureB::inputStrip), 91, 45, Layout::inputKnobCompact.x, Layout::inputKnobCompact.y);
+        putFrame (
+            g, l.b (PictureB::scFilterStrip), 91, 10, Layout::scFilterKnobCompact.x, Layout::scFilterKnobCompact.y);
+        put (g, l.b (PictureB::compactScInternalOn), Layout::internalSourceCompact.x, Layout::internalSourceCompact.y);
+        put (g, l.b (PictureB::compactScExternalOff), Layout::externalSourceCompact.x, Layout::externalSourceCompact.y);
+        put (g, l.b (PictureB::compactScListenOff), Layout::scListenCompact.x, Layout::scListenCompact.y);
+        put (g, l.b (PictureB::layoutNormal), Layout::meterLayoutButtonCompact.x, Layout::meterLayoutButtonCompact.y);
     }
 
     // Slider row.
@@ -221,39 +247,51 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
         const auto& sk = Layout::sliderKnobs[i];
         const auto x0 = sk.bounds.x, y0 = sk.bounds.y - shift + 22.0f;
         const auto thumbX = x0 + sk.travel * sliderValues[i];
-        auto fill = l.b (108 + 2 * (int) i);
+        // Each slider's thumb is followed by its fill.
+        const auto thumb = PictureB::lookaheadThumb + 2 * (int) i;
+        auto fill = l.b (thumb + 1);
         g.drawImage (fill, R (x0 + 10.0f, y0 + 9.5f, thumbX - x0 + 2.0f, 4.0f), juce::RectanglePlacement::stretchToFit);
-        put (g, l.b (107 + 2 * (int) i), thumbX, y0);
+        put (g, l.b (thumb), thumbX, y0);
     }
 
     // Switches and lamps.
-    const int switchOn[5] = {58, 62, 64, 68, 71};
+    // Auto Gain and MS Mode on, Feedback, Stereo Link and Oversampling off.
+    const PictureB::Name switchShown[5] = {PictureB::autoGainOn,
+                                           PictureB::feedbackOff,
+                                           PictureB::msModeOn,
+                                           PictureB::stereoLinkOff,
+                                           PictureB::oversamplingOff};
     for (size_t i = 0; i < 5; ++i)
     {
         const auto& sw = Layout::switches[i];
-        if (i == 0 || i == 2)
-            put (g, l.b (73), sw.lampStereo.x, sw.lampStereo.y - shift);
-        put (g, l.b (switchOn[i]), sw.stereo.x, sw.stereo.y - shift);
+        if (i == 0 || i == Layout::msModeSwitch)
+            put (g, l.b (PictureB::lampSwitch), sw.lampStereo.x, sw.lampStereo.y - shift);
+        put (g, l.b (switchShown[i]), sw.stereo.x, sw.stereo.y - shift);
     }
-    put (g, l.b (53), Layout::switches[5].lampStereo.x, Layout::switches[5].lampStereo.y - shift);
-    put (g, l.b (47), Layout::switches[5].stereo.x, Layout::switches[5].stereo.y - shift);
-    put (g, l.b (52), Layout::switches[6].stereo.x, Layout::switches[6].stereo.y - shift);
-    put (g, l.b (55), Layout::bypassSwitch.x, Layout::bypassSwitch.y - shift);
+    const auto& autoAttack = Layout::switches[Layout::autoAttackSwitch];
+    const auto& autoRelease = Layout::switches[Layout::autoReleaseSwitch];
+    put (g, l.b (PictureB::lampAutoAttack), autoAttack.lampStereo.x, autoAttack.lampStereo.y - shift);
+    put (g, l.b (PictureB::autoAttackOn), autoAttack.stereo.x, autoAttack.stereo.y - shift);
+    put (g, l.b (PictureB::autoReleaseOff), autoRelease.stereo.x, autoRelease.stereo.y - shift);
+    put (g, l.b (PictureB::bypassOff), Layout::bypassSwitch.x, Layout::bypassSwitch.y - shift);
 
     // Mode buttons.
-    const int modes[4] = {51, 57, 69, 72};
+    const PictureA::Name modes[4] = {PictureA::modeCompModern,
+                                     PictureA::modeDriveHarmonic,
+                                     PictureA::modeAnalogRichBuffer,
+                                     PictureA::modeGlueStudioConsole};
     for (int i = 0; i < 4; ++i)
         put (g, l.a (modes[i]), Layout::modeButtonX[(size_t) i], Layout::modeButtonY - shift);
 
     if (graphOptions)
     {
-        put (g, l.b (23), Layout::graphOptionsNormal.x, Layout::graphOptionsNormal.y);
-        put (g, l.b (25), Layout::meterLayoutButtonNormal.x, Layout::meterLayoutButtonNormal.y);
-        put (g, l.b (90), Layout::graphPanel.x, Layout::graphPanel.y);
+        put (g, l.b (PictureB::graphOptions), Layout::graphOptionsNormal.x, Layout::graphOptionsNormal.y);
+        put (g, l.b (PictureB::layoutCompact), Layout::meterLayoutButtonNormal.x, Layout::meterLayoutButtonNormal.y);
+        put (g, l.b (PictureB::graphPanel), Layout::graphPanel.x, Layout::graphPanel.y);
         const float angles[4] = {1.0f, 0.5f, 0.0f, -1.2f};
         for (int i = 0; i < 4; ++i)
         {
-            const auto knob = l.a (44);
+            const auto knob = l.a (PictureA::optionKnob);
             const auto p = Layout::graphKnobs[(size_t) i];
             const auto area = R (p.x, p.y, 48.0f, 48.0f);
             g.drawImageTransformed (knob,
@@ -261,23 +299,31 @@ void composeEditor (const Loader& l, const juce::File& out, bool compact, bool g
                                         .rotated (angles[i], area.getWidth() * 0.5f, area.getHeight() * 0.5f)
                                         .translated (area.getX(), area.getY()));
         }
-        put (g, l.b (89), Layout::graphResetButton.x, Layout::graphResetButton.y);
+        put (g, l.b (PictureB::graphReset), Layout::graphResetButton.x, Layout::graphResetButton.y);
     }
 
     if (selector >= 0)
     {
         // An open mode selector: the dim panel, its picture, the choice buttons and its mode button.
         const auto& sel = Layout::selectors[(size_t) selector];
-        const int firstChoice[4] = {80, 86, 92, 101};
-        const int modeImages[4] = {51, 57, 63, 72};
-        g.setColour (juce::Colour (0xED0B1214));
+        const PictureA::Name firstChoice[4] = {PictureA::choiceCompModern,
+                                               PictureA::choiceDriveHarmonic,
+                                               PictureA::choiceAnalogBypass,
+                                               PictureA::choiceGlueStudioConsole};
+        const PictureA::Name modeImages[4] = {PictureA::modeCompModern,
+                                              PictureA::modeDriveHarmonic,
+                                              PictureA::modeAnalogBypass,
+                                              PictureA::modeGlueStudioConsole};
+        // The second choice shows its hover picture, one run of choices further.
+        const auto hoverRun = PictureA::choiceHoverCompModern - PictureA::choiceCompModern;
+        g.setColour (juce::Colour (Palette::backdrop));
         g.fillRect (R (0, 342 - shift, 870, 250));
         for (int k = 0; k < sel.modes; ++k)
             put (g,
-                 l.a (firstChoice[selector] + k + (k == 1 ? 25 : 0)),
+                 l.a (firstChoice[selector] + k + (k == 1 ? hoverRun : 0)),
                  sel.open[(size_t) k].x,
                  sel.open[(size_t) k].y - shift);
-        put (g, l.a (76 + selector), sel.panelImageX, Layout::selectorPanelImageY - shift);
+        put (g, l.a (PictureA::popupComp + selector), sel.panelImageX, Layout::selectorPanelImageY - shift);
         put (g, l.a (modeImages[selector]), Layout::modeButtonX[(size_t) selector], Layout::modeButtonY - shift);
     }
 
@@ -333,7 +379,7 @@ void contactSheet (const Loader& l,
     const int rows = ((int) tiles.size() + columns - 1) / columns;
     juce::Image sheet (juce::Image::ARGB, cellW * columns, cellH * rows, true, juce::SoftwareImageType());
     juce::Graphics g (sheet);
-    g.fillAll (juce::Colour (0xFF121B20));
+    g.fillAll (Theme::panel);
     for (size_t i = 0; i < tiles.size(); ++i)
         g.drawImageAt (tiles[i], (int) (i % (size_t) columns) * cellW + 6, (int) (i / (size_t) columns) * cellH + 6);
     juce::PNGImageFormat png;
@@ -360,14 +406,24 @@ int run (const juce::File& artFolder, const juce::File& outFolder)
             v.push_back (&bank[(size_t) i]);
         return v;
     };
-    contactSheet (l, outFolder.getChildFile ("strips.png"), range (ArtManifest::imageBank2, 74, 88), 2);
-    contactSheet (l, outFolder.getChildFile ("topbar.png"), range (ArtManifest::imageBank2, 0, 22), 6);
-    contactSheet (l, outFolder.getChildFile ("switches.png"), range (ArtManifest::imageBank2, 23, 73), 6);
-    contactSheet (l, outFolder.getChildFile ("values.png"), range (ArtManifest::imageBank2, 89, 116), 6);
-    contactSheet (l, outFolder.getChildFile ("dialogs.png"), range (ArtManifest::imageBank, 0, 28), 4);
-    contactSheet (l, outFolder.getChildFile ("options.png"), range (ArtManifest::imageBank, 29, 50), 8);
-    contactSheet (l, outFolder.getChildFile ("modes.png"), range (ArtManifest::imageBank, 51, 79), 8);
-    contactSheet (l, outFolder.getChildFile ("choices.png"), range (ArtManifest::imageBank, 80, 154), 10);
+    const auto& b = ArtManifest::imageBank2;
+    const auto& a = ArtManifest::imageBank;
+    contactSheet (
+        l, outFolder.getChildFile ("strips.png"), range (b, PictureB::thresholdStrip, PictureB::scFilterStrip), 2);
+    contactSheet (
+        l, outFolder.getChildFile ("topbar.png"), range (b, PictureB::undoRedoNone, PictureB::updateBadge), 6);
+    contactSheet (
+        l, outFolder.getChildFile ("switches.png"), range (b, PictureB::graphOptions, PictureB::lampSwitch), 6);
+    contactSheet (l, outFolder.getChildFile ("values.png"), range (b, PictureB::graphReset, PictureB::noiseFill), 6);
+    contactSheet (
+        l, outFolder.getChildFile ("dialogs.png"), range (a, PictureA::saveDialog, PictureA::lockOversamplingOff), 4);
+    contactSheet (
+        l, outFolder.getChildFile ("options.png"), range (a, PictureA::meterScaleFloor10, PictureA::resetPressed), 8);
+    contactSheet (l, outFolder.getChildFile ("modes.png"), range (a, PictureA::modeCompModern, PictureA::popupGlue), 8);
+    contactSheet (l,
+                  outFolder.getChildFile ("choices.png"),
+                  range (a, PictureA::choiceCompModern, PictureA::choiceSmallGlueDeepBass),
+                  10);
     std::printf ("Previews written to %s\n", outFolder.getFullPathName().toRawUTF8());
     return 0;
 }

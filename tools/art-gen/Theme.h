@@ -2,7 +2,10 @@
 
 // The one theme of the editor's pictures: colours, typefaces and the shared shapes (plates,
 // wells, buttons, knobs). Every picture is drawn from these, so light, edges and text agree.
-// Light comes from the top left: highlights on upper edges, shadows below.
+// Light comes from the top left: highlights on upper edges, shadows below. Colours the editor
+// itself draws with come from its palette (core/Palette.h); the others are the pictures' own.
+
+#include "core/Palette.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -10,8 +13,8 @@ namespace Theme
 {
 using juce::Colour;
 
-// Surfaces, darkest to lightest, from the product's backdrop colour 0xED0B1214.
-inline const Colour backdrop{0xFF0B1214};
+// Surfaces, darkest to lightest, from the product's backdrop colour (drawn opaque).
+inline const Colour backdrop{Palette::backdropOpaque};
 inline const Colour panel{0xFF121B20};
 inline const Colour panelLight{0xFF18232A};
 inline const Colour raised{0xFF1F2B32};
@@ -26,27 +29,27 @@ inline const Colour text{0xFFDCE6EA};
 inline const Colour textDim{0xFF93A3AB};
 inline const Colour textFaint{0xFF6A7A83};
 
-// Accents: cyan for values and active states (the product's 0xCC0ADFFF, drawn opaque here),
-// amber for attention.
-inline const Colour accent{0xFF0ADFFF};
-inline const Colour accentSoft{0xCC0ADFFF};
+// Accents: cyan for values and active states (the product's accent, drawn opaque here), amber
+// for attention.
+inline const Colour accent{Palette::opaque (Palette::accent)};
+inline const Colour accentSoft{Palette::accent};
 inline const Colour accentDeep{0xFF0A6F82};
-inline const Colour amber{0xFFE8AC2A};
+inline const Colour amber{Palette::amber};
 
 // List greys of the preset browser.
-inline const Colour listText{0xFFB0B0B0};
-inline const Colour listRow{0x33444444};
+inline const Colour listText{Palette::listText};
+inline const Colour listRow{Palette::listRow};
 
 // Meter colours.
-inline const Colour meterPeak{0xFF0B708A};
-inline const Colour meterRms{0xFF124958};
-inline const Colour meterHold{0xB27FD9FF};
-inline const Colour meterHorizontalBack{0xFF414546};
-inline const Colour reductionBar{0xFF601156};
-inline const Colour reductionBack{0xFF402130};
-inline const Colour reductionBarHorizontal{0xFFB6346B};
-inline const Colour readoutInput{0xCF34909B};
-inline const Colour readoutReduction{0xFFB43B79};
+inline const Colour meterPeak{Palette::meterPeak};
+inline const Colour meterRms{Palette::meterRms};
+inline const Colour meterHold{Palette::meterHold};
+inline const Colour meterHorizontalBack{Palette::meterHorizontalBack};
+inline const Colour reductionBar{Palette::reductionBar};
+inline const Colour reductionBack{Palette::reductionBack};
+inline const Colour reductionBarHorizontal{Palette::reductionBarHorizontal};
+inline const Colour readoutInput{Palette::readoutLevel};
+inline const Colour readoutReduction{Palette::readoutReduction};
 inline const Colour readoutBack{0xFF080D10}; // meter housing and read-out backdrop
 
 // Graph.

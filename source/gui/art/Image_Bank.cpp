@@ -89,10 +89,17 @@ void release (std::array<juce::Image, N>& images)
 }
 } // namespace ArtImages
 
-Image_Bank::Image_Bank() { ArtImages::fill (images, ArtManifest::Bank::imageBank); }
+template <ArtManifest::Bank bank, typename Name, std::size_t count>
+PictureBank<bank, Name, count>::PictureBank()
+{
+    ArtImages::fill (images, bank);
+}
 
-Image_Bank::~Image_Bank() { ArtImages::release (images); }
+template <ArtManifest::Bank bank, typename Name, std::size_t count>
+PictureBank<bank, Name, count>::~PictureBank()
+{
+    ArtImages::release (images);
+}
 
-Image_Bank_2::Image_Bank_2() { ArtImages::fill (images, ArtManifest::Bank::imageBank2); }
-
-Image_Bank_2::~Image_Bank_2() { ArtImages::release (images); }
+template struct PictureBank<ArtManifest::Bank::imageBank, PictureA::Name, ArtManifest::imageBankSize>;
+template struct PictureBank<ArtManifest::Bank::imageBank2, PictureB::Name, ArtManifest::imageBank2Size>;

@@ -6,46 +6,33 @@
 
 #include <array>
 
-// The editor's pictures, decoded from the embedded PNG data in manifest order. Member n of
-// `images` is picture n of its bank (An, Bn). Every copy goes through JUCE's image cache, keyed
-// by the resource's address: the first bank in the process decodes, later ones share the pixels.
-// A picture that does not decode leaves a null member.
-struct Image_Bank
+// The banks' member names (ArtManifest), as the editor's code spells them.
+namespace PictureA = ArtManifest::PictureA;
+namespace PictureB = ArtManifest::PictureB;
+
+// The editor's pictures of one bank, decoded from the embedded PNG data in manifest order.
+// Member n of `images` is picture n of the bank (An, Bn); the bank is indexed by its pictures'
+// names. Every copy goes through JUCE's image cache, keyed by the resource's address: the first
+// bank in the process decodes, later ones share the pixels. A picture that does not decode leaves
+// a null member.
+template <ArtManifest::Bank bank, typename Name, std::size_t count>
+struct PictureBank
 {
-    Image_Bank();
-    ~Image_Bank();
+    PictureBank();
+    ~PictureBank();
 
-    static constexpr int size = (int) ArtManifest::imageBankSize;
+    static constexpr int size = (int) count;
 
-    // Members that code names.
-    static constexpr int meterScaleFloor10 = ArtManifest::meterScaleOverlayFloor10;
-    static constexpr int meterScaleFloor30 = ArtManifest::meterScaleOverlayForFloor (-30);
-    static constexpr int meterScaleFloor60 = ArtManifest::meterScaleOverlayFloor60;
-    static constexpr int optionKnob = 44;
+    const juce::Image& operator[] (Name n) const { return images[(size_t) n]; }
 
-    const juce::Image& operator[] (int n) const { return images[(size_t) n]; }
-
-    std::array<juce::Image, ArtManifest::imageBankSize> images;
+    std::array<juce::Image, count> images;
 };
 
-struct Image_Bank_2
-{
-    Image_Bank_2();
-    ~Image_Bank_2();
-
-    static constexpr int size = (int) ArtManifest::imageBank2Size;
-
-    // Members that code names.
-    static constexpr int thresholdStrip = 74;
-    static constexpr int attackGrey = 78;
-    static constexpr int releaseGrey = 79;
-    static constexpr int preampMixStrip = 84;
-    static constexpr int noiseFill = 116;
-
-    const juce::Image& operator[] (int n) const { return images[(size_t) n]; }
-
-    std::array<juce::Image, ArtManifest::imageBank2Size> images;
-};
+// The two banks, built in Image_Bank.cpp.
+using Image_Bank = PictureBank<ArtManifest::Bank::imageBank, PictureA::Name, ArtManifest::imageBankSize>;
+using Image_Bank_2 = PictureBank<ArtManifest::Bank::imageBank2, PictureB::Name, ArtManifest::imageBank2Size>;
+extern template struct PictureBank<ArtManifest::Bank::imageBank, PictureA::Name, ArtManifest::imageBankSize>;
+extern template struct PictureBank<ArtManifest::Bank::imageBank2, PictureB::Name, ArtManifest::imageBank2Size>;
 
 namespace ArtImages
 {

@@ -1,6 +1,7 @@
 #include "BrowserComponent.h"
 
 #include "FactoryPresets.h"
+#include "core/Palette.h"
 #include "core/PluginProcessor.h"
 #include "core/ProductConstants.h"
 #include "core/UserSettings.h"
@@ -12,9 +13,6 @@ namespace
 constexpr int hintMilliseconds = 700;
 constexpr int sectionTimerMs = 30;
 constexpr int optionsTimerMs = 100;
-constexpr int lockSwitchHidden = 13, lockSwitchShown = 14;
-constexpr int slotAPicture = 11, slotBPicture = 14;
-constexpr juce::uint32 hintBackground = 0xFF0B1214;
 } // namespace
 
 BrowserComponent::BrowserComponent (KQ_Plugin_Template& p)
@@ -193,7 +191,7 @@ void BrowserComponent::updateLayout()
     auto box = [s] (float x, float y, float w, float h)
     { return juce::Rectangle<int> ((int) (x * s), (int) (y * s), (int) (w * s), (int) (h * s)); };
 
-    lockPanelSwitch->setBounds (lockSwitchBounds (imageBank[lockSwitchHidden], s, normal));
+    lockPanelSwitch->setBounds (lockSwitchBounds (imageBank[PictureA::lockToggleHidden], s, normal));
     lockPanel->setBounds (box (590.0f, normal ? 77.0f : 52.0f, 150.0f, 350.0f));
     reinstallButton->setBounds (box (598.0f, normal ? 395.0f : 348.0f, 140.0f, 20.0f));
     nameLabel->setBounds ((int) (343.0f * s + 0.3f), (int) (10.0 * (double) s), (int) (205.0f * s), (int) (20.0f * s));
@@ -341,7 +339,7 @@ void BrowserComponent::paintOverChildren (juce::Graphics& g)
 
 void BrowserComponent::drawHint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (hintBackground));
+    g.fillAll (juce::Colour (Palette::backdropOpaque));
     g.setColour (juce::Colours::white);
     g.setFont (ProductConstants::captionFont().withHeight (19.0f * processor.currentUiScale));
     g.drawText (hintText(), getLocalBounds(), juce::Justification::centred, true);
@@ -449,14 +447,18 @@ void BrowserComponent::mouseExit (const juce::MouseEvent&)
 {
     auto& km = *knobMaster;
     const auto undoRedoShown = shownPicture (*km.undoRedoImage);
-    if (!km.undoArea->isMouseOver() && (undoRedoShown == 4 || undoRedoShown == 5))
+    if (!km.undoArea->isMouseOver() &&
+        (undoRedoShown == PictureB::undoPressed || undoRedoShown == PictureB::undoPressedRedo))
         km.undoRedoImage->repaint();
-    if (!km.redoArea->isMouseOver() && (undoRedoShown == 6 || undoRedoShown == 7))
+    if (!km.redoArea->isMouseOver() &&
+        (undoRedoShown == PictureB::redoPressed || undoRedoShown == PictureB::redoPressedUndo))
         km.undoRedoImage->repaint();
 
     const auto slotShown = shownPicture (*km.slotImage);
-    if ((!km.slotAArea->isMouseOver() && (slotShown == 12 || slotShown == 13)) ||
-        (!km.slotBArea->isMouseOver() && (slotShown == 15 || slotShown == 16)))
+    if ((!km.slotAArea->isMouseOver() &&
+         (slotShown == PictureB::slotAPressedInB || slotShown == PictureB::slotAPressedInA)) ||
+        (!km.slotBArea->isMouseOver() &&
+         (slotShown == PictureB::slotBPressedInA || slotShown == PictureB::slotBPressedInB)))
         showSlotImage();
 }
 
@@ -466,15 +468,15 @@ void BrowserComponent::mouseDown (const juce::MouseEvent& event)
     auto* over = event.eventComponent;
 
     if (over == km.slotAArea.get())
-        setIndicator (*km.slotImage, activeSlot == 0 ? 13 : 12);
+        setIndicator (*km.slotImage, activeSlot == 0 ? PictureB::slotAPressedInA : PictureB::slotAPressedInB);
     if (over == km.slotBArea.get())
-        setIndicator (*km.slotImage, activeSlot == 0 ? 15 : 16);
+        setIndicator (*km.slotImage, activeSlot == 0 ? PictureB::slotBPressedInA : PictureB::slotBPressedInB);
 
     const juce::ScopedLock lock (processor.stateLock);
     if (over == km.undoArea.get() && undoManager->canUndo())
-        setIndicator (*km.undoRedoImage, undoManager->canRedo() ? 5 : 4);
+        setIndicator (*km.undoRedoImage, undoManager->canRedo() ? PictureB::undoPressedRedo : PictureB::undoPressed);
     if (over == km.redoArea.get() && undoManager->canRedo())
-        setIndicator (*km.undoRedoImage, undoManager->canUndo() ? 7 : 6);
+        setIndicator (*km.undoRedoImage, undoManager->canUndo() ? PictureB::redoPressedUndo : PictureB::redoPressed);
 }
 
 void BrowserComponent::mouseUp (const juce::MouseEvent& event)
@@ -493,7 +495,7 @@ void BrowserComponent::mouseUp (const juce::MouseEvent& event)
 
 void BrowserComponent::setIndicator (juce::ImageComponent& image, int picture)
 {
-    image.setImage (imageBank2[picture], juce::RectanglePlacement::stretchToFit);
+    image.setImage (imageBank2[PictureB::Name (picture)], juce::RectanglePlacement::stretchToFit);
 }
 
 int BrowserComponent::shownPicture (const juce::ImageComponent& image) const
@@ -501,7 +503,7 @@ int BrowserComponent::shownPicture (const juce::ImageComponent& image) const
     const auto& shown = image.getImage();
     if (shown.isNull())
         return -1;
-    for (int n = 0; n <= 16; ++n)
+    for (auto n = PictureB::undoRedoNone; n <= PictureB::slotBPressedInB; n = n + 1)
         if (shown == imageBank2[n])
             return n;
     return -1;
@@ -509,7 +511,7 @@ int BrowserComponent::shownPicture (const juce::ImageComponent& image) const
 
 void BrowserComponent::showSlotImage()
 {
-    setIndicator (*knobMaster->slotImage, activeSlot == 0 ? slotAPicture : slotBPicture);
+    setIndicator (*knobMaster->slotImage, activeSlot == 0 ? PictureB::slotA : PictureB::slotB);
 }
 
 //==============================================================================
@@ -637,7 +639,8 @@ void BrowserComponent::openDeleteSection (PatchBrowser& userList)
 
 void BrowserComponent::updateLockPanelSwitch()
 {
-    lockPanelSwitch->setStripImage (imageBank[processor.lockPanelShown ? lockSwitchShown : lockSwitchHidden], true);
+    lockPanelSwitch->setStripImage (
+        imageBank[processor.lockPanelShown ? PictureA::lockToggleShown : PictureA::lockToggleHidden], true);
     for (auto* b : browsers())
         b->setLockPanelShown (processor.lockPanelShown);
 }

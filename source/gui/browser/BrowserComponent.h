@@ -172,6 +172,7 @@ private:
     // (or an undo) belong to the transaction they were made in.
     void flushParameters();
     void showSlotImage();
+    // Top-bar indicator pictures (undo/redo, A/B slots): PictureB members, -1 for none.
     void setIndicator (juce::ImageComponent& image, int picture);
     int shownPicture (const juce::ImageComponent& image) const;
     void drawHint (juce::Graphics& g);

@@ -31,9 +31,9 @@ public:
 
     On_Off_Push_Image_Button& getSwitch (int k) { return *lockButtons[(size_t) (k - 1)]; }
 
-    // The pictures of switch k (1 to 7) in the first image bank.
-    static int onPicture (int k) { return 13 + 2 * k; }
-    static int offPicture (int k) { return 14 + 2 * k; }
+    // The pictures of switch k (1 to 7): an on and off pair each, from Threshold's.
+    static PictureA::Name onPicture (int k) { return PictureA::lockThresholdOn + 2 * (k - 1); }
+    static PictureA::Name offPicture (int k) { return PictureA::lockThresholdOff + 2 * (k - 1); }
 
     std::array<std::unique_ptr<On_Off_Push_Image_Button>, numSwitches> lockButtons;
     bool locksChanged = false;

@@ -12,7 +12,7 @@ namespace
 constexpr int fadeInMs = 130;
 constexpr int fadeOutMs = 190;
 
-juce::Image picture (int member)
+juce::Image picture (PictureA::Name member)
 {
     const auto resource = ArtImages::resourceFor (ArtManifest::Bank::imageBank, member);
     return ArtImages::decode (resource.data, resource.size);
@@ -79,9 +79,9 @@ void DeleteSection::layoutControls()
     if (!childrenReady)
     {
         setUpChildren();
-        const auto dialog = picture (1);
-        const auto confirm = picture (4), confirmOver = picture (5);
-        const auto cancel = picture (6), cancelOver = picture (7);
+        const auto dialog = picture (PictureA::deleteDialog);
+        const auto confirm = picture (PictureA::deleteButton), confirmOver = picture (PictureA::deleteButtonHover);
+        const auto cancel = picture (PictureA::cancelButton), cancelOver = picture (PictureA::cancelButtonHover);
         dialogWidth = dialog.getWidth(), dialogHeight = dialog.getHeight();
         confirmWidth = confirm.getWidth(), confirmHeight = confirm.getHeight();
         cancelWidth = cancel.getWidth(), cancelHeight = cancel.getHeight();

@@ -19,27 +19,6 @@ constexpr int resultFade = 650;
 const juce::Colour grey{0xFF808080};
 const juce::Colour orange{0xFFFFA500};
 
-// Members of the first image bank.
-enum Picture
-{
-    updateAuto = 35,
-    updateManual = 36,
-    checkNow = 37,
-    checkNowDown = 38,
-    download = 39,
-    downloadDown = 40,
-    range5 = 41,
-    range10 = 42,
-    range30 = 43,
-    knob = 44,
-    doubleClick = 45,
-    singleClick = 46,
-    animationsOn = 47,
-    animationsOff = 48,
-    reset = 49,
-    resetDown = 50
-};
-
 bool animationsAreOff() { return UserOptions::get().Option_Anime_OnOff; }
 
 void makeInvisibleButton (juce::TextButton& b, juce::Button::Listener* listener)
@@ -128,7 +107,7 @@ Menu_Section::Menu_Section (KQ_Plugin_Template& p)
         return s;
     };
 
-    auto makeImageButton = [this] (int normal, int down, float overAlpha)
+    auto makeImageButton = [this] (PictureA::Name normal, PictureA::Name down, float overAlpha)
     {
         auto b = std::make_unique<juce::ImageButton>();
         b->addListener (this);
@@ -150,7 +129,7 @@ Menu_Section::Menu_Section (KQ_Plugin_Template& p)
     };
 
     updateCheckSwitch = makeSwitch();
-    checkNowButton = makeImageButton (checkNow, checkNowDown, 15.0f / 255.0f);
+    checkNowButton = makeImageButton (PictureA::checkNow, PictureA::checkNowPressed, 15.0f / 255.0f);
 
     versionLabel = std::make_unique<juce::Label> (juce::String(), "v " + ProductConstants::versionText);
     updateStatusLabel = std::make_unique<juce::Label> (juce::String(), "No Check");
@@ -163,12 +142,12 @@ Menu_Section::Menu_Section (KQ_Plugin_Template& p)
     addAndMakeVisible (*versionLabel);
     addChildComponent (*updateStatusLabel);
 
-    downloadButton = makeImageButton (download, downloadDown, 0.1f);
+    downloadButton = makeImageButton (PictureA::download, PictureA::downloadPressed, 0.1f);
 
     auto makeKnob = [this] (double low, double high, double interval, double value, float resetValue, bool centreSkew)
     {
         auto k = std::make_unique<Knob_KQ_Simple_Single> (processor, juce::String(), knobDragExtent, 0);
-        k->setImage (images[knob], 0, 0, 0.49f);
+        k->setImage (images[PictureA::optionKnob], 0, 0, 0.49f);
         k->setMouseUpOption (resetValue);
         auto& inner = *k->knob;
         inner.setRange (low, high, interval);
@@ -190,7 +169,7 @@ Menu_Section::Menu_Section (KQ_Plugin_Template& p)
     sliderWeightKnob = makeKnob (0.8, 2.0, 0.0, options.Option_Slider_Weight, 1.0f, true);
 
     resetButton = makeSwitch();
-    resetButton->setImages (images[reset], images[reset], images[resetDown], true);
+    resetButton->setImages (images[PictureA::reset], images[PictureA::reset], images[PictureA::resetPressed], true);
 
     meterScaleKnob = makeKnob (-60.0, -10.0, 10.0, options.Option_Meter_Scale, -30.0f, false);
 
@@ -275,34 +254,36 @@ void Menu_Section::layoutControls()
     clickShieldBottom->setBounds (scaled (Layout::optionsShieldBottom, s, yOffset));
     userGuideButton->setBounds (scaled (Layout::optionsUserGuide, s, yOffset));
     websiteLink->setBounds (scaled (Layout::optionsWebsite, s, yOffset));
-    updateCheckSwitch->setBounds (picture (Layout::optionsUpdateCheckSwitch, images[updateAuto], s, yOffset, 0.5f));
-    checkNowButton->setBounds (picture (Layout::optionsCheckNow, images[checkNow], s, yOffset, 0.5f));
+    updateCheckSwitch->setBounds (
+        picture (Layout::optionsUpdateCheckSwitch, images[PictureA::updateAuto], s, yOffset, 0.5f));
+    checkNowButton->setBounds (picture (Layout::optionsCheckNow, images[PictureA::checkNow], s, yOffset, 0.5f));
 
     const auto labelFont = ProductConstants::captionFont().withHeight (Layout::optionsLabelFontHeight * s);
     versionLabel->setFont (labelFont);
     updateStatusLabel->setFont (labelFont);
     versionLabel->setBounds (scaled (Layout::optionsVersionLabel, s, yOffset));
     updateStatusLabel->setBounds (scaled (Layout::optionsStatusLabel, s, yOffset));
-    downloadButton->setBounds (picture (Layout::optionsDownload, images[checkNow], s, yOffset, 0.5f));
+    downloadButton->setBounds (picture (Layout::optionsDownload, images[PictureA::checkNow], s, yOffset, 0.5f));
 
     auto placeKnob = [&] (Knob_KQ_Simple_Single& k, const Layout::Point& at)
     {
         const auto half = s * 0.5f;
         k.setBounds ((int) (at.x * s + roundingOffset),
                      (int) ((at.y + (float) yOffset) * s + roundingOffset),
-                     (int) ((float) images[knob].getWidth() * half + roundingOffset),
-                     (int) ((float) images[knob].getHeight() * half + roundingOffset));
+                     (int) ((float) images[PictureA::optionKnob].getWidth() * half + roundingOffset),
+                     (int) ((float) images[PictureA::optionKnob].getHeight() * half + roundingOffset));
         k.setScale (s);
     };
     placeKnob (*sliderWeightKnob, Layout::optionsWeightKnob);
     placeKnob (*meterScaleKnob, Layout::optionsMeterKnob);
 
-    clickSwitch->setBounds (picture (Layout::optionsClickSwitch, images[singleClick], s, yOffset, 0.25f));
-    animationSwitch->setBounds (picture (Layout::optionsAnimationSwitch, images[animationsOff], s, yOffset, 0.25f));
+    clickSwitch->setBounds (picture (Layout::optionsClickSwitch, images[PictureA::clickSingle], s, yOffset, 0.25f));
+    animationSwitch->setBounds (
+        picture (Layout::optionsAnimationSwitch, images[PictureA::animationOff], s, yOffset, 0.25f));
     for (auto* sw : {clickSwitch.get(), animationSwitch.get()})
         sw->button->enlargement = (float) sw->button->tag * s * 0.5f;
 
-    rangeIndicator->setBounds (picture (Layout::optionsRangeIndicator, images[range5], s, yOffset, 0.5f));
+    rangeIndicator->setBounds (picture (Layout::optionsRangeIndicator, images[PictureA::range5db], s, yOffset, 0.5f));
     range5Button->setBounds (scaled (Layout::optionsRange5, s, yOffset));
     range10Button->setBounds (scaled (Layout::optionsRange10, s, yOffset));
     range30Button->setBounds (scaled (Layout::optionsRange30, s, yOffset));
@@ -312,7 +293,7 @@ void Menu_Section::layoutControls()
     refreshAnimationImage();
     refreshRangeImage();
 
-    resetButton->setBounds (picture (Layout::optionsResetButton, images[reset], s, yOffset, 0.5f));
+    resetButton->setBounds (picture (Layout::optionsResetButton, images[PictureA::reset], s, yOffset, 0.5f));
     showAboutView();
 }
 
@@ -346,24 +327,29 @@ void Menu_Section::updateNoticeImage()
 
 void Menu_Section::refreshUpdateCheckImage()
 {
-    updateCheckSwitch->setImage (images[UserOptions::get().Option_Update_Check_OnOff ? updateAuto : updateManual],
-                                 true);
+    updateCheckSwitch->setImage (
+        images[UserOptions::get().Option_Update_Check_OnOff ? PictureA::updateAuto : PictureA::updateManual], true);
 }
 
 void Menu_Section::refreshClickImage()
 {
-    clickSwitch->setImage (images[UserOptions::get().Option_Lumenite_Click ? singleClick : doubleClick], true);
+    clickSwitch->setImage (
+        images[UserOptions::get().Option_Lumenite_Click ? PictureA::clickSingle : PictureA::clickDouble], true);
 }
 
 void Menu_Section::refreshAnimationImage()
 {
-    animationSwitch->setImage (images[UserOptions::get().Option_Anime_OnOff ? animationsOff : animationsOn], true);
+    animationSwitch->setImage (
+        images[UserOptions::get().Option_Anime_OnOff ? PictureA::animationOff : PictureA::animationOn], true);
 }
 
 void Menu_Section::refreshRangeImage()
 {
     const auto range = UserOptions::get().Option_Change_Range;
-    rangeIndicator->setImage (images[range == 3 ? range5 : range == 2 ? range10 : range30], true);
+    rangeIndicator->setImage (images[range == 3   ? PictureA::range5db
+                                     : range == 2 ? PictureA::range10db
+                                                  : PictureA::range30db],
+                              true);
     rangeIndicator->repaint();
 }
 

@@ -7,12 +7,6 @@
 
 namespace
 {
-constexpr int tabHeaderFactory = 8;
-constexpr int tabHeaderUser = 9;
-constexpr int bottomBarPlain = 10;
-constexpr int bottomBarUserSelected = 11;
-constexpr int searchIcon = 12;
-
 juce::Rectangle<int> toInt (const Layout::Rect& r) { return {(int) r.x, (int) r.y, (int) r.w, (int) r.h}; }
 
 struct FileNameSorter
@@ -154,7 +148,7 @@ void PatchBrowser::initialise()
     searchButton.addListener (this);
     searchButton.setVisible (false);
 
-    tabHeader.setImage (bank[isUserBrowser ? tabHeaderUser : tabHeaderFactory]);
+    tabHeader.setImage (bank[isUserBrowser ? PictureA::tabUser : PictureA::tabFactory]);
     showBottomBar (false);
     layoutPanel();
     rebuildPatchList();
@@ -186,14 +180,14 @@ void PatchBrowser::layoutPanel()
     hoverAreas[1].setBounds (toInt (Layout::presetHoverTop));
     hoverAreas[2].setBounds (toInt (lockPanelShown ? Layout::presetHoverSideWithLocks : Layout::presetHoverSide));
 
-    const auto& tab = bank[tabHeaderFactory];
+    const auto& tab = bank[PictureA::tabFactory];
     const auto growth = (int) Layout::presetTabHeaderGrowth;
     tabHeader.setBounds ((int) Layout::presetTabHeader.x,
                          (int) Layout::presetTabHeader.y,
                          tab.getWidth() / 2 + growth,
                          tab.getHeight() / 2 + growth);
 
-    const auto& bar = bank[bottomBarPlain];
+    const auto& bar = bank[PictureA::bottomBar];
     bottomBar.setBounds ((int) Layout::presetBottomBar.x,
                          (int) Layout::presetBottomBar.y + yOffset,
                          bar.getWidth() / 2,
@@ -216,7 +210,7 @@ void PatchBrowser::bufferBackground()
 
 void PatchBrowser::showBottomBar (bool userPresetSelected)
 {
-    bottomBar.setImage (bank[userPresetSelected ? bottomBarUserSelected : bottomBarPlain]);
+    bottomBar.setImage (bank[userPresetSelected ? PictureA::bottomBarSelected : PictureA::bottomBar]);
 }
 
 //==============================================================================
@@ -411,7 +405,7 @@ void PatchBrowser::paintOverChildren (juce::Graphics& g)
     if (!searchButton.isVisible())
         return;
 
-    const auto& icon = bank[searchIcon];
+    const auto& icon = bank[PictureA::searchIcon];
     const auto& field = Layout::presetSearchField;
     g.drawImage (
         icon,

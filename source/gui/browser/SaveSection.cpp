@@ -84,12 +84,12 @@ void SaveSection::setUpAndLayout()
         setUpOnce();
 
         Image_Bank bank;
-        dialogPicture = bank[0];
+        dialogPicture = bank[PictureA::saveDialog];
         dialogImage.setImage (dialogPicture, juce::RectanglePlacement::stretchToFit);
-        setPictures (cancelButton, bank[6], bank[7]);
-        setPictures (saveButton, bank[2], bank[3]);
-        buttonWidth = bank[2].getWidth();
-        buttonHeight = bank[2].getHeight();
+        setPictures (cancelButton, bank[PictureA::cancelButton], bank[PictureA::cancelButtonHover]);
+        setPictures (saveButton, bank[PictureA::saveButton], bank[PictureA::saveButtonHover]);
+        buttonWidth = bank[PictureA::saveButton].getWidth();
+        buttonHeight = bank[PictureA::saveButton].getHeight();
     }
 
     const auto s = processor.currentUiScale;

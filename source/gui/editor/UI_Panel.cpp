@@ -57,7 +57,7 @@ void UI_Panel::setBackgroundForMode (int mode)
 
     if (mode == 1)
     {
-        const auto& reference = imageBank[Image_Bank::meterScaleFloor30];
+        const auto& reference = imageBank[PictureA::meterScaleFloor30];
         meterScaleImage->setBounds ((int) (Layout::meterOverlayOrigin.x * s),
                                     (int) (Layout::meterOverlayOrigin.y * s),
                                     (int) (reference.getWidth() * b + 2.0),

@@ -244,6 +244,8 @@ inline constexpr std::array<SwitchPlace, 7> switches{{
 }};
 inline constexpr std::size_t msModeSwitch = 2;
 inline constexpr std::size_t stereoLinkSwitch = 3;
+inline constexpr std::size_t autoAttackSwitch = 5;
+inline constexpr std::size_t autoReleaseSwitch = 6;
 inline constexpr Point bypassSwitch{764, 517};
 // Transparent blockers either side of Bypass; y before the row offset.
 inline constexpr Rect bypassBlockerLeft{762, 516, 38, 76};

@@ -1,6 +1,7 @@
 #include "Digi_LevelMeter.h"
 
 #include "MeterScale.h"
+#include "core/Palette.h"
 #include "core/PluginProcessor.h"
 
 Digi_LevelMeter::Digi_LevelMeter (KQ_Plugin_Template& p)
@@ -61,16 +62,16 @@ void Digi_LevelMeter::resized()
 
     if (orientation == 1)
     {
-        colours[0] = juce::Colour (0xFF0B708A); // peak bars
-        colours[1] = juce::Colour (0xB27FD9FF); // hold markers
-        colours[2] = juce::Colour (0xFF124958); // RMS bars
+        colours[0] = juce::Colour (Palette::meterPeak); // peak bars
+        colours[1] = juce::Colour (Palette::meterHold); // hold markers
+        colours[2] = juce::Colour (Palette::meterRms);  // RMS bars
     }
     else
     {
-        colours[0] = juce::Colour (0xFF414546); // background
-        colours[1] = juce::Colour (0xFFB4D9E4); // peak bars
-        colours[2] = juce::Colour (0xD966D9FF); // hold markers
-        colours[3] = juce::Colour (0xFF5990B3); // RMS bars
+        colours[0] = juce::Colour (Palette::meterHorizontalBack); // background
+        colours[1] = juce::Colour (Palette::meterHorizontalPeak); // peak bars
+        colours[2] = juce::Colour (Palette::meterHorizontalHold); // hold markers
+        colours[3] = juce::Colour (Palette::meterHorizontalRms);  // RMS bars
     }
 }
 

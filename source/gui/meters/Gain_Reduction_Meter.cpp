@@ -1,6 +1,7 @@
 #include "Gain_Reduction_Meter.h"
 
 #include "MeterScale.h"
+#include "core/Palette.h"
 #include "core/PluginProcessor.h"
 
 #include <algorithm>
@@ -47,9 +48,9 @@ void Gain_Reduction_Meter::resized()
     verticalLimitH = 300.0 * s;
     horizontalLimitW = 730.0 * s;
     horizontalLimitH = 20.0 * s;
-    verticalBarColour = juce::Colour (0xFF601156);
-    horizontalBackColour = juce::Colour (0xFF402130);
-    horizontalBarColour = juce::Colour (0xFFB6346B);
+    verticalBarColour = juce::Colour (Palette::reductionBar);
+    horizontalBackColour = juce::Colour (Palette::reductionBack);
+    horizontalBarColour = juce::Colour (Palette::reductionBarHorizontal);
 }
 
 void Gain_Reduction_Meter::paint (juce::Graphics& g)

@@ -3,6 +3,7 @@
 #include "DecibelText.h"
 #include "Digi_LevelMeter.h"
 #include "Gain_Reduction_Meter.h"
+#include "core/Palette.h"
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
 #include "gui/layout/LayoutTable.h"
@@ -102,9 +103,9 @@ void Meter_Master::layoutForMode()
     outputReadout->setTextLayout (vertical ? juce::Justification::centredLeft : juce::Justification::centred,
                                   fontHeight);
 
-    const juce::Colour levelColour (vertical ? 0xCF34909B : 0xFFD6D6EC);
-    const juce::Colour positiveColour (0x8CFF1493);
-    const juce::Colour reductionColour (vertical ? 0xFFB43B79 : 0xFFD15695);
+    const juce::Colour levelColour (vertical ? Palette::readoutLevel : Palette::readoutLevelHorizontal);
+    const juce::Colour positiveColour (Palette::readoutPositive);
+    const juce::Colour reductionColour (vertical ? Palette::readoutReduction : Palette::readoutReductionHorizontal);
     inputReadout->setColours (levelColour, positiveColour);
     outputReadout->setColours (levelColour, positiveColour);
     reductionReadout->setColours (reductionColour, reductionColour);

@@ -4,6 +4,7 @@
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
 #include "gui/editor/UpdateChecker.h"
+#include "gui/layout/LayoutTable.h"
 
 namespace
 {
@@ -50,23 +51,23 @@ KnobMaster::KnobMaster (KQ_Plugin_Template& p)
     undoArea = clickArea();
     redoArea = clickArea();
     stepImage = image();
-    setTopBarImage (*stepImage, 8);
+    setTopBarImage (*stepImage, PictureB::step);
     previousArea = clickArea();
     nextArea = clickArea();
     slotImage = image();
     slotAArea = clickArea();
     slotBArea = clickArea();
     copySaveImage = image();
-    setTopBarImage (*copySaveImage, 17);
+    setTopBarImage (*copySaveImage, PictureB::copySave);
     copyArea = clickArea();
     saveArea = clickArea();
     menuImage = image();
-    setTopBarImage (*menuImage, 20);
+    setTopBarImage (*menuImage, PictureB::menu);
     menuArea = clickArea();
     titleArea = clickArea();
     updateArea = clickArea();
     updateBadge = image();
-    setTopBarImage (*updateBadge, 22);
+    setTopBarImage (*updateBadge, PictureB::updateBadge);
 
     for (auto* area : {undoArea.get(),
                        redoArea.get(),
@@ -104,29 +105,30 @@ KnobMaster::KnobMaster (KQ_Plugin_Template& p)
     }
 
     // Lamps.
-    autoAttackLamp = makeLamp (53);
-    autoReleaseLamp = makeLamp (54);
-    autoGainLamp = makeLamp (73);
-    feedBackLamp = makeLamp (73);
-    msModeLamp = makeLamp (73);
-    stereoLinkLamp = makeLamp (73);
-    overSamplingLamp = makeLamp (73);
+    autoAttackLamp = makeLamp (PictureB::lampAutoAttack);
+    autoReleaseLamp = makeLamp (PictureB::lampAutoRelease);
+    autoGainLamp = makeLamp (PictureB::lampSwitch);
+    feedBackLamp = makeLamp (PictureB::lampSwitch);
+    msModeLamp = makeLamp (PictureB::lampSwitch);
+    stereoLinkLamp = makeLamp (PictureB::lampSwitch);
+    overSamplingLamp = makeLamp (PictureB::lampSwitch);
 
     // Knobs.
-    lookaheadKnob = makeSliderKnob (ParamIds::lookaheadTime, 107, 108, 74, true, false);
+    lookaheadKnob =
+        makeSliderKnob (ParamIds::lookaheadTime, PictureB::lookaheadThumb, PictureB::lookaheadFill, 74, true, false);
     lookaheadKnob->setRangeTextDisplay (
         0, 1.0f, "ms", 0.0f, "Off", lookaheadKnob->knob->getMinimum(), "20ms", lookaheadKnob->knob->getMaximum());
     lookaheadKnob->knob->setScrollWheelEnabled (false);
 
-    kneeKnob = makeSliderKnob (ParamIds::knee, 109, 110, 73, true, false);
+    kneeKnob = makeSliderKnob (ParamIds::knee, PictureB::kneeThumb, PictureB::kneeFill, 73, true, false);
     kneeKnob->setRangeTextDisplay (
         1, 1.0f, "%", 25.0f, "Hard", kneeKnob->knob->getMinimum(), "Soft", kneeKnob->knob->getMaximum());
 
-    peakRmsKnob = makeSliderKnob (ParamIds::peakRms, 111, 112, 73, false, false);
+    peakRmsKnob = makeSliderKnob (ParamIds::peakRms, PictureB::peakRmsThumb, PictureB::peakRmsFill, 73, false, false);
     peakRmsKnob->setRangeTextDisplay (
         1, 1.0f, "%", 0.0f, "Peak", peakRmsKnob->knob->getMinimum(), "RMS", peakRmsKnob->knob->getMaximum());
 
-    rangeKnob = makeSliderKnob (ParamIds::range, 113, 114, 73, true, true);
+    rangeKnob = makeSliderKnob (ParamIds::range, PictureB::rangeThumb, PictureB::rangeFill, 73, true, true);
     rangeKnob->setNumericDisplay (1, 1.0f, "dB", -60.0f);
 
     // "Off" at the minimum; the empty maximum text lies above the range and never shows.
@@ -135,55 +137,68 @@ KnobMaster::KnobMaster (KQ_Plugin_Template& p)
         knob.setRangeTextDisplay (
             1, 1.0f, "%", defaultValue, "Off", knob.knob->getMinimum(), "", knob.knob->getMaximum() + 10.0);
     };
-    noiseKnob = makeSliderKnob (ParamIds::noise, 115, 116, 73, true, false);
+    noiseKnob = makeSliderKnob (ParamIds::noise, PictureB::noiseThumb, PictureB::noiseFill, 73, true, false);
     offAtMin (*noiseKnob, 0.0f);
 
-    thresholdKnob = makeModKnob (ParamIds::threshold, modDragDistance, largeLabelFont, 1, 74, 137, 6, 3);
+    thresholdKnob =
+        makeModKnob (ParamIds::threshold, modDragDistance, largeLabelFont, 1, PictureB::thresholdStrip, 137, 6, 3);
     thresholdKnob->setNumericDisplay (1, 1.0f, "dB", 0.0f);
 
-    ratioKnob = makeModKnob (ParamIds::ratio, modDragDistance, largeLabelFont, 1, 75, 137, 4, 3);
+    ratioKnob = makeModKnob (ParamIds::ratio, modDragDistance, largeLabelFont, 1, PictureB::ratioStrip, 137, 4, 3);
     ratioKnob->knob->setSkewFromCentre (6.0);
     ratioKnob->setNumericDisplay (1, 1.0f, ":1", 4.0f);
 
     attackGreyKnob = std::make_unique<Knob_Grey> (processor, 1);
-    attackGreyKnob->setImage (imageBank2[Image_Bank_2::attackGrey], 9, 3, 0.5f);
+    attackGreyKnob->setImage (imageBank2[PictureB::attackGrey], 9, 3, 0.5f);
     addAndMakeVisible (*attackGreyKnob);
 
-    attackKnob = makeModKnob (ParamIds::attack, modDragDistance, largeLabelFont, 1, 76, 137, 9, 3);
+    attackKnob = makeModKnob (ParamIds::attack, modDragDistance, largeLabelFont, 1, PictureB::attackStrip, 137, 9, 3);
     attackKnob->knob->setSkewFromCentre (50.0);
 
     releaseGreyKnob = std::make_unique<Knob_Grey> (processor, 1);
-    releaseGreyKnob->setImage (imageBank2[Image_Bank_2::releaseGrey], 12, 3, 0.5f);
+    releaseGreyKnob->setImage (imageBank2[PictureB::releaseGrey], 12, 3, 0.5f);
     addAndMakeVisible (*releaseGreyKnob);
 
-    releaseKnob = makeModKnob (ParamIds::release, modDragDistance, largeLabelFont, 1, 77, 137, 12, 3);
+    releaseKnob =
+        makeModKnob (ParamIds::release, modDragDistance, largeLabelFont, 1, PictureB::releaseStrip, 137, 12, 3);
     releaseKnob->knob->setSkewFromCentre (80.0);
 
-    punchKnob = makeModKnob (ParamIds::punch, modDragDistance, largeLabelFont, 1, 80, 137, 12, 3);
+    punchKnob = makeModKnob (ParamIds::punch, modDragDistance, largeLabelFont, 1, PictureB::punchStrip, 137, 12, 3);
     offAtMin (*punchKnob, 0.0f);
-    grooveKnob = makeModKnob (ParamIds::groove, modDragDistance, largeLabelFont, 1, 81, 137, 10, 3);
+    grooveKnob = makeModKnob (ParamIds::groove, modDragDistance, largeLabelFont, 1, PictureB::grooveStrip, 137, 10, 3);
     offAtMin (*grooveKnob, 0.0f);
-    imagerKnob = makeModKnob (ParamIds::imager, modDragDistance, largeLabelFont, 1, 82, 137, 10, 3);
+    imagerKnob = makeModKnob (ParamIds::imager, modDragDistance, largeLabelFont, 1, PictureB::imagerStrip, 137, 10, 3);
     offAtMin (*imagerKnob, 0.0f);
 
-    outputKnob = makeModKnob (ParamIds::output, outputDragDistance, largeLabelFont, 1, 83, 137, 13, 3);
+    outputKnob =
+        makeModKnob (ParamIds::output, outputDragDistance, largeLabelFont, 1, PictureB::outputStrip, 137, 13, 3);
     outputKnob->setNumericDisplay (1, 1.0f, "dB", 0.0f);
 
-    preampMixKnob = makeModKnob (ParamIds::preampMix, mixDragDistance, mixLabelFont, 1, 84, 91, 1, 31);
+    preampMixKnob =
+        makeModKnob (ParamIds::preampMix, mixDragDistance, mixLabelFont, 1, PictureB::preampMixStrip, 91, 1, 31);
     offAtMin (*preampMixKnob, 0.0f);
-    glueMixKnob = makeModKnob (ParamIds::glueMix, mixDragDistance, mixLabelFont, 1, 85, 91, 4, 30);
+    glueMixKnob = makeModKnob (ParamIds::glueMix, mixDragDistance, mixLabelFont, 1, PictureB::glueMixStrip, 91, 4, 30);
     offAtMin (*glueMixKnob, 0.0f);
 
-    masterMixKnob = makeModKnob (ParamIds::masterMix, mixDragDistance, mixLabelFont, 0, 86, 91, 23, 1);
+    masterMixKnob =
+        makeModKnob (ParamIds::masterMix, mixDragDistance, mixLabelFont, 0, PictureB::masterMixStrip, 91, 23, 1);
     masterMixKnob->setRangeTextDisplay (
         1, 1.0f, "%", 100.0f, "Dry", masterMixKnob->knob->getMinimum(), "Wet", masterMixKnob->knob->getMaximum());
     // Added after Bypass, so it lies above the Bypass area.
     masterMixKnob->setVisible (false);
 
     // Auto Attack and Auto Release.
-    autoAttackButton = makeSwitch (ParamIds::autoAttack, 47, 49, 48, autoAttackAttachment);
+    autoAttackButton = makeSwitch (ParamIds::autoAttack,
+                                   PictureB::autoAttackOn,
+                                   PictureB::autoAttackOff,
+                                   PictureB::autoAttackPressed,
+                                   autoAttackAttachment);
     refreshAutoAttackView();
-    autoReleaseButton = makeSwitch (ParamIds::autoRelease, 50, 52, 51, autoReleaseAttachment);
+    autoReleaseButton = makeSwitch (ParamIds::autoRelease,
+                                    PictureB::autoReleaseOn,
+                                    PictureB::autoReleaseOff,
+                                    PictureB::autoReleasePressed,
+                                    autoReleaseAttachment);
     refreshAutoReleaseView();
 
     // The side-chain source pair and its hidden slider.
@@ -215,9 +230,10 @@ KnobMaster::KnobMaster (KQ_Plugin_Template& p)
     addAndMakeVisible (*scListenButton);
 
     // Input and SC Filter.
-    inputKnob = makeModKnob (ParamIds::input, modDragDistance, smallLabelFont, -2, 87, 91, 0, 0);
+    inputKnob = makeModKnob (ParamIds::input, modDragDistance, smallLabelFont, -2, PictureB::inputStrip, 91, 0, 0);
     inputKnob->setNumericDisplay (1, 1.0f, "dB", 0.0f);
-    scFilterKnob = makeModKnob (ParamIds::scFilter, modDragDistance, smallLabelFont, -2, 88, 91, 0, 0);
+    scFilterKnob =
+        makeModKnob (ParamIds::scFilter, modDragDistance, smallLabelFont, -2, PictureB::scFilterStrip, 91, 0, 0);
     scFilterKnob->setRangeTextDisplay (
         0, 1.0f, "Hz", 19.0f, "Off", scFilterKnob->knob->getMinimum(), "800Hz", scFilterKnob->knob->getMaximum());
 
@@ -228,18 +244,26 @@ KnobMaster::KnobMaster (KQ_Plugin_Template& p)
         knob->setFadeAnimation (true);
 
     // The right-hand switches, then Bypass, then Master Mix above it.
-    autoGainButton = makeSwitch (ParamIds::autoGain, 58, 59, 60, autoGainAttachment);
-    feedBackButton = makeSwitch (ParamIds::feedBack, 61, 62, 63, feedBackAttachment);
-    msModeButton = makeSwitch (ParamIds::msMode, 64, 65, 66, msModeAttachment);
-    stereoLinkButton = makeSwitch (ParamIds::stereoLink, 67, 68, 69, stereoLinkAttachment);
-    overSamplingButton = makeSwitch (ParamIds::overSampling, 70, 71, 72, overSamplingAttachment);
-    for (auto* button : {autoGainButton.get(),
-                         feedBackButton.get(),
-                         msModeButton.get(),
-                         stereoLinkButton.get(),
-                         overSamplingButton.get()})
-        refreshSwitchLamp (*button);
-    bypassButton = makeSwitch (ParamIds::bypass, 57, 55, 56, bypassAttachment);
+    autoGainButton = makeSwitch (
+        ParamIds::autoGain, PictureB::autoGainOn, PictureB::autoGainOff, PictureB::autoGainPressed, autoGainAttachment);
+    feedBackButton = makeSwitch (
+        ParamIds::feedBack, PictureB::feedbackOn, PictureB::feedbackOff, PictureB::feedbackPressed, feedBackAttachment);
+    msModeButton = makeSwitch (
+        ParamIds::msMode, PictureB::msModeOn, PictureB::msModeOff, PictureB::msModePressed, msModeAttachment);
+    stereoLinkButton = makeSwitch (ParamIds::stereoLink,
+                                   PictureB::stereoLinkOn,
+                                   PictureB::stereoLinkOff,
+                                   PictureB::stereoLinkPressed,
+                                   stereoLinkAttachment);
+    overSamplingButton = makeSwitch (ParamIds::overSampling,
+                                     PictureB::oversamplingOn,
+                                     PictureB::oversamplingOff,
+                                     PictureB::oversamplingPressed,
+                                     overSamplingAttachment);
+    for (const auto& lampSwitch : lampSwitches())
+        refreshSwitchLamp (*lampSwitch.button);
+    bypassButton = makeSwitch (
+        ParamIds::bypass, PictureB::bypassOn, PictureB::bypassOff, PictureB::bypassPressed, bypassAttachment);
     masterMixKnob->toFront (false);
     masterMixKnob->setVisible (true);
 
@@ -255,7 +279,7 @@ KnobMaster::KnobMaster (KQ_Plugin_Template& p)
 
     // Graph options, hidden until the graph options button opens them.
     graphPanel = std::make_unique<juce::ImageComponent>();
-    graphPanel->setImage (imageBank2[90], juce::RectanglePlacement::stretchToFit);
+    graphPanel->setImage (imageBank2[PictureB::graphPanel], juce::RectanglePlacement::stretchToFit);
     addChildComponent (*graphPanel);
     // The knobs reset to the options' defaults and start from the options as they stand, so the
     // graph settings read from the settings file survive the first option application.
@@ -267,13 +291,16 @@ KnobMaster::KnobMaster (KQ_Plugin_Template& p)
     graphCurveKnob = makeGraphKnob (4.0, (float) defaults.Graph_Bri_CompC, current.Graph_Bri_CompC);
 
     graphResetButton = std::make_unique<On_Off_Push_Image_Button> (columnDrawMode);
-    graphResetButton->setStripImage (imageBank2[89], fitPicture);
+    graphResetButton->setStripImage (imageBank2[PictureB::graphReset], fitPicture);
     graphResetButton->setAlwaysOnTop (true);
     graphResetButton->button->addListener (this);
     addChildComponent (*graphResetButton);
 
     graphOptionsButton = std::make_unique<On_Off_Push_Image_Button> (columnDrawMode);
-    graphOptionsButton->setImages (imageBank2[23], imageBank2[23], imageBank2[24], fitPicture);
+    graphOptionsButton->setImages (imageBank2[PictureB::graphOptions],
+                                   imageBank2[PictureB::graphOptions],
+                                   imageBank2[PictureB::graphOptionsPressed],
+                                   fitPicture);
     graphOptionsButton->button->addListener (this);
     addAndMakeVisible (*graphOptionsButton);
 
@@ -329,7 +356,7 @@ KnobMaster::~KnobMaster()
 }
 
 //==============================================================================
-std::unique_ptr<juce::ImageComponent> KnobMaster::makeLamp (int picture)
+std::unique_ptr<juce::ImageComponent> KnobMaster::makeLamp (PictureB::Name picture)
 {
     auto lamp = std::make_unique<juce::ImageComponent>();
     lamp->setImage (imageBank2[picture], juce::RectanglePlacement::stretchToFit);
@@ -338,8 +365,11 @@ std::unique_ptr<juce::ImageComponent> KnobMaster::makeLamp (int picture)
     return lamp;
 }
 
-std::unique_ptr<On_Off_Push_Image_Button> KnobMaster::makeSwitch (
-    const char* parameterID, int on, int off, int pressed, std::unique_ptr<ButtonAttachment>& attachment)
+std::unique_ptr<On_Off_Push_Image_Button> KnobMaster::makeSwitch (const char* parameterID,
+                                                                  PictureB::Name on,
+                                                                  PictureB::Name off,
+                                                                  PictureB::Name pressed,
+                                                                  std::unique_ptr<ButtonAttachment>& attachment)
 {
     auto button = std::make_unique<On_Off_Push_Image_Button> (switchDrawMode);
     // JUCE's attachment dereferences the parameter unchecked.
@@ -353,7 +383,7 @@ std::unique_ptr<On_Off_Push_Image_Button> KnobMaster::makeSwitch (
 }
 
 std::unique_ptr<Knob_KQ_Mod> KnobMaster::makeModKnob (
-    const char* id, int dragDistance, float font, int overdraw, int strip, int frames, int x, int y)
+    const char* id, int dragDistance, float font, int overdraw, PictureB::Name strip, int frames, int x, int y)
 {
     auto knob = std::make_unique<Knob_KQ_Mod> (processor, id, dragDistance, font, hoverDelayMs, overdraw);
     knob->setKnobImage (imageBank2[strip], frames, x, y, 0.5f, false);
@@ -362,8 +392,8 @@ std::unique_ptr<Knob_KQ_Mod> KnobMaster::makeModKnob (
     return knob;
 }
 
-std::unique_ptr<Knob_KQ_Slider>
-KnobMaster::makeSliderKnob (const char* id, int thumb, int fill, int travel, bool lastFlag, bool rangeTrack)
+std::unique_ptr<Knob_KQ_Slider> KnobMaster::makeSliderKnob (
+    const char* id, PictureB::Name thumb, PictureB::Name fill, int travel, bool lastFlag, bool rangeTrack)
 {
     auto knob =
         std::make_unique<Knob_KQ_Slider> (processor, id, sliderDragDistance, smallLabelFont, hoverDelayMs, 1, 0);
@@ -377,7 +407,7 @@ KnobMaster::makeSliderKnob (const char* id, int thumb, int fill, int travel, boo
 std::unique_ptr<Knob_KQ_Simple_Single> KnobMaster::makeGraphKnob (double maximum, float resetValue, double value)
 {
     auto knob = std::make_unique<Knob_KQ_Simple_Single> (processor, juce::String(), modDragDistance, 0);
-    knob->setImage (imageBank[Image_Bank::optionKnob], 0, 0, 0.5f);
+    knob->setImage (imageBank[PictureA::optionKnob], 0, 0, 0.5f);
     knob->knob->setStartAngle (-135.0);
     knob->knob->setRotationRange (270.0);
     knob->knob->setRange (0.0, maximum, 0.0);
@@ -389,7 +419,7 @@ std::unique_ptr<Knob_KQ_Simple_Single> KnobMaster::makeGraphKnob (double maximum
     return knob;
 }
 
-void KnobMaster::setTopBarImage (juce::ImageComponent& target, int picture)
+void KnobMaster::setTopBarImage (juce::ImageComponent& target, PictureB::Name picture)
 {
     target.setImage (imageBank2[picture], juce::RectanglePlacement::stretchToFit);
 }
@@ -401,17 +431,34 @@ void KnobMaster::setSizeMode (int mode, int rowOffset)
     yOffset = rowOffset;
 
     const auto compact = compactLayout();
-    const auto set = [this, compact] (On_Off_Push_Image_Button& button, int normalFirst, int compactFirst)
+    const auto set =
+        [this] (On_Off_Push_Image_Button& button, PictureB::Name on, PictureB::Name off, PictureB::Name pressed)
+    { button.setImages (imageBank2[on], imageBank2[off], imageBank2[pressed], fitPicture); };
+    if (compact)
     {
-        const auto first = compact ? compactFirst : normalFirst;
-        button.setImages (imageBank2[first], imageBank2[first + 1], imageBank2[first + 2], fitPicture);
-    };
-    set (*internalSourceButton, 27, 36);
-    set (*externalSourceButton, 30, 39);
-    set (*scListenButton, 33, 42);
-    const auto layoutFirst = compact ? 45 : 25;
-    meterLayoutButton->setImages (
-        imageBank2[layoutFirst], imageBank2[layoutFirst], imageBank2[layoutFirst + 1], fitPicture);
+        set (*internalSourceButton,
+             PictureB::compactScInternalOn,
+             PictureB::compactScInternalOff,
+             PictureB::compactScInternalPressed);
+        set (*externalSourceButton,
+             PictureB::compactScExternalOn,
+             PictureB::compactScExternalOff,
+             PictureB::compactScExternalPressed);
+        set (*scListenButton,
+             PictureB::compactScListenOn,
+             PictureB::compactScListenOff,
+             PictureB::compactScListenPressed);
+    }
+    else
+    {
+        set (*internalSourceButton, PictureB::scInternalOn, PictureB::scInternalOff, PictureB::scInternalPressed);
+        set (*externalSourceButton, PictureB::scExternalOn, PictureB::scExternalOff, PictureB::scExternalPressed);
+        set (*scListenButton, PictureB::scListenOn, PictureB::scListenOff, PictureB::scListenPressed);
+    }
+    // The button offers the other layout.
+    const auto layout = compact ? PictureB::layoutNormal : PictureB::layoutCompact;
+    const auto layoutPressed = compact ? PictureB::layoutNormalPressed : PictureB::layoutCompactPressed;
+    meterLayoutButton->setImages (imageBank2[layout], imageBank2[layout], imageBank2[layoutPressed], fitPicture);
 
     if ((int) sideChainSlider->getValue() == 1)
         showExternalSideChain();
@@ -426,20 +473,15 @@ void KnobMaster::bufferImagesOnce()
 
     for (auto* knob : modKnobs())
         knob->bufferKnobImage();
-    for (auto* lamp : {autoAttackLamp.get(),
-                       autoReleaseLamp.get(),
-                       autoGainLamp.get(),
-                       feedBackLamp.get(),
-                       msModeLamp.get(),
-                       stereoLinkLamp.get(),
-                       overSamplingLamp.get(),
-                       stepImage.get(),
-                       undoRedoImage.get(),
-                       slotImage.get(),
-                       copySaveImage.get(),
-                       menuImage.get(),
-                       updateBadge.get()})
-        lamp->setBufferedToImage (true);
+    for (const auto& lampSwitch : lampSwitches())
+        lampSwitch.lamp->setBufferedToImage (true);
+    for (auto* image : {stepImage.get(),
+                        undoRedoImage.get(),
+                        slotImage.get(),
+                        copySaveImage.get(),
+                        menuImage.get(),
+                        updateBadge.get()})
+        image->setBufferedToImage (true);
     imagesBuffered = true;
 }
 
@@ -496,21 +538,22 @@ std::array<On_Off_Push_Image_Button*, 4> KnobMaster::modeButtonList() const
     return {compModeButton.get(), driveModeButton.get(), analogModeButton.get(), glueModeButton.get()};
 }
 
+std::array<KnobMaster::LampSwitch, 7> KnobMaster::lampSwitches() const
+{
+    static_assert (Layout::switches.size() == 7);
+    return {{{autoGainButton.get(), autoGainLamp.get()},
+             {feedBackButton.get(), feedBackLamp.get()},
+             {msModeButton.get(), msModeLamp.get()},
+             {stereoLinkButton.get(), stereoLinkLamp.get()},
+             {overSamplingButton.get(), overSamplingLamp.get()},
+             {autoAttackButton.get(), autoAttackLamp.get()},
+             {autoReleaseButton.get(), autoReleaseLamp.get()}}};
+}
+
 juce::ImageComponent* KnobMaster::lampOf (const On_Off_Push_Image_Button* button) const
 {
-    if (button == autoAttackButton.get())
-        return autoAttackLamp.get();
-    if (button == autoReleaseButton.get())
-        return autoReleaseLamp.get();
-    if (button == autoGainButton.get())
-        return autoGainLamp.get();
-    if (button == feedBackButton.get())
-        return feedBackLamp.get();
-    if (button == msModeButton.get())
-        return msModeLamp.get();
-    if (button == stereoLinkButton.get())
-        return stereoLinkLamp.get();
-    if (button == overSamplingButton.get())
-        return overSamplingLamp.get();
+    for (const auto& lampSwitch : lampSwitches())
+        if (lampSwitch.button == button)
+            return lampSwitch.lamp;
     return nullptr;
 }

@@ -172,6 +172,13 @@ public:
     std::unique_ptr<juce::ImageComponent> autoAttackLamp, autoReleaseLamp, autoGainLamp, feedBackLamp, msModeLamp,
         stereoLinkLamp, overSamplingLamp;
 
+    // A switch and the lamp beside it.
+    struct LampSwitch
+    {
+        On_Off_Push_Image_Button* button;
+        juce::ImageComponent* lamp;
+    };
+
     std::array<std::unique_ptr<juce::Label>, 2> bypassBlockers;
 
     // Fixed values of the layout and option code.
@@ -188,6 +195,8 @@ public:
     std::array<Knob_KQ_Mod*, 13> modKnobs() const;
     std::array<Knob_KQ_Slider*, 5> sliderKnobList() const;
     std::array<On_Off_Push_Image_Button*, 11> switchList() const;
+    // The seven switches with a lamp, in the order of Layout::switches.
+    std::array<LampSwitch, 7> lampSwitches() const;
     std::array<Knob_KQ_Simple_Single*, 4> graphKnobList() const;
     std::array<ModeSelector*, 4> selectorList() const;
     std::array<On_Off_Push_Image_Button*, 4> modeButtonList() const;
@@ -196,15 +205,18 @@ private:
     bool compactLayout() const { return sizeMode != 1; }
     // The lamp of one of the seven lamp switches, or nullptr.
     juce::ImageComponent* lampOf (const On_Off_Push_Image_Button* button) const;
-    std::unique_ptr<On_Off_Push_Image_Button>
-    makeSwitch (const char* parameterID, int on, int off, int pressed, std::unique_ptr<ButtonAttachment>& attachment);
-    std::unique_ptr<juce::ImageComponent> makeLamp (int picture);
-    std::unique_ptr<Knob_KQ_Mod>
-    makeModKnob (const char* id, int dragDistance, float font, int overdraw, int strip, int frames, int x, int y);
-    std::unique_ptr<Knob_KQ_Slider>
-    makeSliderKnob (const char* id, int thumb, int fill, int travel, bool lastFlag, bool rangeTrack);
+    std::unique_ptr<On_Off_Push_Image_Button> makeSwitch (const char* parameterID,
+                                                          PictureB::Name on,
+                                                          PictureB::Name off,
+                                                          PictureB::Name pressed,
+                                                          std::unique_ptr<ButtonAttachment>& attachment);
+    std::unique_ptr<juce::ImageComponent> makeLamp (PictureB::Name picture);
+    std::unique_ptr<Knob_KQ_Mod> makeModKnob (
+        const char* id, int dragDistance, float font, int overdraw, PictureB::Name strip, int frames, int x, int y);
+    std::unique_ptr<Knob_KQ_Slider> makeSliderKnob (
+        const char* id, PictureB::Name thumb, PictureB::Name fill, int travel, bool lastFlag, bool rangeTrack);
     std::unique_ptr<Knob_KQ_Simple_Single> makeGraphKnob (double maximum, float resetValue, double value);
-    void setTopBarImage (juce::ImageComponent& image, int picture);
+    void setTopBarImage (juce::ImageComponent& image, PictureB::Name picture);
     void layoutValueDisplays (float s);
     void refreshSwitchLamp (On_Off_Push_Image_Button& button);
 

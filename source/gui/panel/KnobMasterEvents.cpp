@@ -67,23 +67,21 @@ void KnobMaster::buttonClicked (juce::Button* clicked)
 
     const auto isSwitch = [clicked] (const std::unique_ptr<On_Off_Push_Image_Button>& b)
     { return clicked == b->button.get(); };
+    const auto lamps = lampSwitches();
+    const auto clickedLampSwitch = std::find_if (
+        lamps.begin(), lamps.end(), [clicked] (const LampSwitch& s) { return clicked == s.button->button.get(); });
 
     if (isSwitch (autoAttackButton))
         refreshAutoAttackView();
     else if (isSwitch (autoReleaseButton))
         refreshAutoReleaseView();
-    else if (isSwitch (autoGainButton) || isSwitch (feedBackButton) || isSwitch (msModeButton) ||
-             isSwitch (stereoLinkButton))
-    {
-        for (auto* button : {autoGainButton.get(), feedBackButton.get(), msModeButton.get(), stereoLinkButton.get()})
-            if (clicked == button->button.get())
-                refreshSwitchLamp (*button);
-    }
     else if (isSwitch (overSamplingButton))
     {
         processor.setOversampling (overSamplingButton->button->getToggleState());
         refreshSwitchLamp (*overSamplingButton);
     }
+    else if (clickedLampSwitch != lamps.end()) // Auto Gain, Feedback, MS Mode, Stereo Link
+        refreshSwitchLamp (*clickedLampSwitch->button);
     else if (isSwitch (scListenButton) || isSwitch (bypassButton))
     {
         // The processor's listener has already taken the switch's parameter.
@@ -134,11 +132,11 @@ void KnobMaster::buttonClicked (juce::Button* clicked)
         }
     }
     else if (clicked == previousArea.get() || clicked == nextArea.get())
-        setTopBarImage (*stepImage, 8);
+        setTopBarImage (*stepImage, PictureB::step);
     else if (clicked == copyArea.get() || clicked == saveArea.get())
-        setTopBarImage (*copySaveImage, 17);
+        setTopBarImage (*copySaveImage, PictureB::copySave);
     else if (clicked == menuArea.get())
-        setTopBarImage (*menuImage, 20);
+        setTopBarImage (*menuImage, PictureB::menu);
 }
 
 void KnobMaster::buttonStateChanged (juce::Button*)
@@ -287,40 +285,35 @@ void KnobMaster::mouseEnter (const juce::MouseEvent&)
 
 void KnobMaster::mouseDown (const juce::MouseEvent&)
 {
-    for (auto* button : {autoAttackButton.get(),
-                         autoReleaseButton.get(),
-                         autoGainButton.get(),
-                         feedBackButton.get(),
-                         msModeButton.get(),
-                         stereoLinkButton.get(),
-                         overSamplingButton.get()})
-        if (overSwitch (*button))
-            lampOf (button)->setVisible (false);
+    for (const auto& lampSwitch : lampSwitches())
+        if (overSwitch (*lampSwitch.button))
+            lampSwitch.lamp->setVisible (false);
 
     if (over (*previousArea))
-        setTopBarImage (*stepImage, 9);
+        setTopBarImage (*stepImage, PictureB::stepPrevious);
     else if (over (*nextArea))
-        setTopBarImage (*stepImage, 10);
+        setTopBarImage (*stepImage, PictureB::stepNext);
     else if (over (*copyArea))
-        setTopBarImage (*copySaveImage, 18);
+        setTopBarImage (*copySaveImage, PictureB::copyPressed);
     else if (over (*saveArea))
-        setTopBarImage (*copySaveImage, 19);
+        setTopBarImage (*copySaveImage, PictureB::savePressed);
     else if (over (*menuArea))
-        setTopBarImage (*menuImage, 21);
+        setTopBarImage (*menuImage, PictureB::menuPressed);
 }
 
 void KnobMaster::mouseExit (const juce::MouseEvent&)
 {
-    const auto restore = [this] (juce::ImageComponent& image, juce::TextButton& area, int pressed, int normal)
+    const auto restore =
+        [this] (juce::ImageComponent& image, juce::TextButton& area, PictureB::Name pressed, PictureB::Name normal)
     {
         if (!over (area) && image.getImage() == imageBank2[pressed])
             setTopBarImage (image, normal);
     };
-    restore (*stepImage, *previousArea, 9, 8);
-    restore (*stepImage, *nextArea, 10, 8);
-    restore (*copySaveImage, *copyArea, 18, 17);
-    restore (*copySaveImage, *saveArea, 19, 17);
-    restore (*menuImage, *menuArea, 21, 20);
+    restore (*stepImage, *previousArea, PictureB::stepPrevious, PictureB::step);
+    restore (*stepImage, *nextArea, PictureB::stepNext, PictureB::step);
+    restore (*copySaveImage, *copyArea, PictureB::copyPressed, PictureB::copySave);
+    restore (*copySaveImage, *saveArea, PictureB::savePressed, PictureB::copySave);
+    restore (*menuImage, *menuArea, PictureB::menuPressed, PictureB::menu);
 }
 
 void KnobMaster::comboBoxChanged (juce::ComboBox* box)
@@ -391,17 +384,11 @@ void KnobMaster::paint (juce::Graphics&)
 
     pollModeSelectors();
 
-    for (auto* button : {autoAttackButton.get(),
-                         autoReleaseButton.get(),
-                         autoGainButton.get(),
-                         feedBackButton.get(),
-                         msModeButton.get(),
-                         stereoLinkButton.get(),
-                         overSamplingButton.get()})
-        if (button->pointerLeft && button->button->getToggleState())
+    for (const auto& lampSwitch : lampSwitches())
+        if (lampSwitch.button->pointerLeft && lampSwitch.button->button->getToggleState())
         {
-            lampOf (button)->setVisible (true);
-            button->pointerLeft = false;
+            lampSwitch.lamp->setVisible (true);
+            lampSwitch.button->pointerLeft = false;
         }
 
     if (updateBadgePending && updateFlag().load())
@@ -485,10 +472,13 @@ void KnobMaster::applyCompModeDisplay (int compModeId)
 //==============================================================================
 void KnobMaster::showSideChainSource (bool external)
 {
-    // Internal source: picture 27 on, 28 off (36 / 37 compact); external: 30 on, 31 off (39 / 40).
     const auto compact = compactLayout();
-    internalSourceButton->setStripImage (imageBank2[compact ? (external ? 37 : 36) : (external ? 28 : 27)], fitPicture);
-    externalSourceButton->setStripImage (imageBank2[compact ? (external ? 39 : 40) : (external ? 30 : 31)], fitPicture);
+    const auto internalPicture = compact ? (external ? PictureB::compactScInternalOff : PictureB::compactScInternalOn)
+                                         : (external ? PictureB::scInternalOff : PictureB::scInternalOn);
+    const auto externalPicture = compact ? (external ? PictureB::compactScExternalOn : PictureB::compactScExternalOff)
+                                         : (external ? PictureB::scExternalOn : PictureB::scExternalOff);
+    internalSourceButton->setStripImage (imageBank2[internalPicture], fitPicture);
+    externalSourceButton->setStripImage (imageBank2[externalPicture], fitPicture);
     internalSourceButton->button->setToggleState (!external, juce::dontSendNotification);
     externalSourceButton->button->setToggleState (external, juce::dontSendNotification);
 }
@@ -565,7 +555,8 @@ void KnobMaster::resetScListen()
     if (auto* parameter = processor.apvts.getParameter (ParamIds::scListen))
         parameter->setValueNotifyingHost (0.0f);
     scListenButton->button->setToggleState (false, juce::dontSendNotification);
-    scListenButton->setStripImage (imageBank2[compactLayout() ? 43 : 34], fitPicture);
+    scListenButton->setStripImage (imageBank2[compactLayout() ? PictureB::compactScListenOff : PictureB::scListenOff],
+                                   fitPicture);
     scListenButton->repaint();
     scListenButton->button->repaint();
     processor.updateCompressorParameters();

@@ -73,24 +73,27 @@ void KnobMaster::layoutControls()
     };
 
     // Top bar.
-    placeTopBar (*undoRedoImage, r (Layout::undoRedoImage.x * s), Layout::undoRedoImage, imageBank2[0]);
+    placeTopBar (
+        *undoRedoImage, r (Layout::undoRedoImage.x * s), Layout::undoRedoImage, imageBank2[PictureB::undoRedoNone]);
     place (*undoArea, Layout::undoArea);
     place (*redoArea, Layout::redoArea);
-    placeTopBar (*stepImage, (int) ((double) Layout::stepImage.x * s + 0.5), Layout::stepImage, imageBank2[8]);
+    placeTopBar (
+        *stepImage, (int) ((double) Layout::stepImage.x * s + 0.5), Layout::stepImage, imageBank2[PictureB::step]);
     place (*previousArea, Layout::previousArea);
     place (*nextArea, Layout::nextArea);
-    placeTopBar (*slotImage, r (Layout::slotImage.x * s), Layout::slotImage, imageBank2[11]);
+    placeTopBar (*slotImage, r (Layout::slotImage.x * s), Layout::slotImage, imageBank2[PictureB::slotA]);
     place (*slotAArea, Layout::slotAArea);
     place (*slotBArea, Layout::slotBArea);
-    placeTopBar (*copySaveImage, r (Layout::copySaveImage.x * s), Layout::copySaveImage, imageBank2[17]);
+    placeTopBar (
+        *copySaveImage, r (Layout::copySaveImage.x * s), Layout::copySaveImage, imageBank2[PictureB::copySave]);
     place (*copyArea, Layout::copyArea);
     place (*saveArea, Layout::saveArea);
-    const auto& badge = imageBank2[22];
+    const auto& badge = imageBank2[PictureB::updateBadge];
     updateBadge->setBounds (r (Layout::updateBadge.x * s),
                             r (Layout::updateBadge.y * s),
                             t ((float) badge.getWidth() * Layout::updateBadgeFactor * s + 0.5f),
                             t ((float) badge.getHeight() * Layout::updateBadgeFactor * s + 0.5f));
-    const auto& menu = imageBank2[20];
+    const auto& menu = imageBank2[PictureB::menu];
     menuImage->setBounds (r (Layout::menuImage.x * s),
                           r (Layout::menuImage.y * s),
                           t ((float) menu.getWidth() * Layout::topBarHeightFactor * s + 0.5f),
@@ -143,11 +146,13 @@ void KnobMaster::layoutControls()
         const auto size = switchSize (image, extra);
         c.setBounds (r (at.x * s), r ((at.y - yo) * s), size.x, size.y);
     };
-    placeSwitch (*msModeButton, Layout::switches[Layout::msModeSwitch].stereo, imageBank2[64], 1.0f);
-    placeSwitch (*stereoLinkButton, Layout::switches[Layout::stereoLinkSwitch].stereo, imageBank2[67], 1.0f);
-    placeImage (*msModeLamp, Layout::switches[Layout::msModeSwitch].lampStereo, imageBank2[73], yo);
-    placeImage (*stereoLinkLamp, Layout::switches[Layout::stereoLinkSwitch].lampStereo, imageBank2[73], yo);
-    placeSwitch (*bypassButton, Layout::bypassSwitch, imageBank2[55], 1.0f);
+    placeSwitch (*msModeButton, Layout::switches[Layout::msModeSwitch].stereo, imageBank2[PictureB::msModeOn], 1.0f);
+    placeSwitch (
+        *stereoLinkButton, Layout::switches[Layout::stereoLinkSwitch].stereo, imageBank2[PictureB::stereoLinkOn], 1.0f);
+    placeImage (*msModeLamp, Layout::switches[Layout::msModeSwitch].lampStereo, imageBank2[PictureB::lampSwitch], yo);
+    placeImage (
+        *stereoLinkLamp, Layout::switches[Layout::stereoLinkSwitch].lampStereo, imageBank2[PictureB::lampSwitch], yo);
+    placeSwitch (*bypassButton, Layout::bypassSwitch, imageBank2[PictureB::bypassOff], 1.0f);
     for (size_t i = 0; i < bypassBlockers.size(); ++i)
     {
         const auto& rect = i == 0 ? Layout::bypassBlockerLeft : Layout::bypassBlockerRight;
@@ -162,18 +167,22 @@ void KnobMaster::layoutControls()
         knob->knob->overdraw = compact ? 0 : -1;
     place (*inputKnob, compact ? Layout::inputKnobCompact : Layout::inputKnobNormal);
     place (*scFilterKnob, compact ? Layout::scFilterKnobCompact : Layout::scFilterKnobNormal);
+    placeImage (*internalSourceButton,
+                compact ? Layout::internalSourceCompact : Layout::internalSourceNormal,
+                imageBank2[PictureB::scInternalOn]);
+    placeImage (*externalSourceButton,
+                compact ? Layout::externalSourceCompact : Layout::externalSourceNormal,
+                imageBank2[PictureB::scExternalOn]);
     placeImage (
-        *internalSourceButton, compact ? Layout::internalSourceCompact : Layout::internalSourceNormal, imageBank2[27]);
-    placeImage (
-        *externalSourceButton, compact ? Layout::externalSourceCompact : Layout::externalSourceNormal, imageBank2[30]);
-    placeImage (*scListenButton, compact ? Layout::scListenCompact : Layout::scListenNormal, imageBank2[33]);
-    placeImage (
-        *graphOptionsButton, compact ? Layout::graphOptionsCompact : Layout::graphOptionsNormal, imageBank2[23]);
+        *scListenButton, compact ? Layout::scListenCompact : Layout::scListenNormal, imageBank2[PictureB::scListenOn]);
+    placeImage (*graphOptionsButton,
+                compact ? Layout::graphOptionsCompact : Layout::graphOptionsNormal,
+                imageBank2[PictureB::graphOptions]);
     place (*meterLayoutArea, compact ? Layout::meterLayoutAreaCompact : Layout::meterLayoutAreaNormal);
     if (compact)
-        placeImage (*meterLayoutButton, Layout::meterLayoutButtonCompact, imageBank2[45]);
+        placeImage (*meterLayoutButton, Layout::meterLayoutButtonCompact, imageBank2[PictureB::layoutNormal]);
     else
-        placeImage (*meterLayoutButton, Layout::meterLayoutButtonNormal, imageBank2[25]);
+        placeImage (*meterLayoutButton, Layout::meterLayoutButtonNormal, imageBank2[PictureB::layoutCompact]);
     meterLayoutButton->button->tag = 1;
     if (compact)
         graphHoverZone->setBounds (
@@ -182,15 +191,15 @@ void KnobMaster::layoutControls()
         place (*graphHoverZone, Layout::graphHoverZoneNormal);
 
     // Graph options panel.
-    placeImage (*graphPanel, Layout::graphPanel, imageBank2[90]);
-    const auto& knobPicture = imageBank[Image_Bank::optionKnob];
+    placeImage (*graphPanel, Layout::graphPanel, imageBank2[PictureB::graphPanel]);
+    const auto& knobPicture = imageBank[PictureA::optionKnob];
     const auto graphKnobs = graphKnobList();
     for (size_t i = 0; i < graphKnobs.size(); ++i)
         graphKnobs[i]->setBounds (r (Layout::graphKnobs[i].x * s),
                                   r (Layout::graphKnobs[i].y * s),
                                   t ((float) knobPicture.getWidth() * s + 0.5f),
                                   t ((float) knobPicture.getHeight() * s + 0.5f));
-    placeImage (*graphResetButton, Layout::graphResetButton, imageBank2[89]);
+    placeImage (*graphResetButton, Layout::graphResetButton, imageBank2[PictureB::graphReset]);
 
     layoutMainRow();
 
@@ -223,7 +232,7 @@ void KnobMaster::layoutValueDisplays (float s)
         const auto correction = i < 8 ? fix.large : fix.mix;
         const auto& bg = Layout::valueBackgrounds[i];
         const auto& label = Layout::valueLabels[i];
-        knobs[i]->setBackgroundImage (imageBank2[94 + (int) i],
+        knobs[i]->setBackgroundImage (imageBank2[PictureB::thresholdValue + (int) i],
                                       (int) bg.x,
                                       (int) bg.y,
                                       (int) label.x,
@@ -236,7 +245,7 @@ void KnobMaster::layoutValueDisplays (float s)
     }
 
     // Slider knobs, Input and SC Filter: a label of half the background picture's size.
-    const auto& sliderBackground = imageBank2[106];
+    const auto& sliderBackground = imageBank2[PictureB::sliderValue];
     const auto sliders = sliderKnobList();
     for (size_t i = 0; i < sliders.size(); ++i)
     {
@@ -255,7 +264,7 @@ void KnobMaster::layoutValueDisplays (float s)
                                         0.5f);
     }
 
-    const auto& sideBackground = imageBank2[105];
+    const auto& sideBackground = imageBank2[PictureB::smallValue];
     const auto sideDisplay = [&] (Knob_KQ_Mod& knob, Layout::Point bg, Layout::Point label)
     {
         knob.setBackgroundImage (sideBackground,
@@ -304,32 +313,21 @@ void KnobMaster::layoutMainRow()
     const auto put = [&] (juce::Component& c, Layout::Point p, juce::Point<int> size)
     { c.setBounds (at (p).x, at (p).y, size.x, size.y); };
 
+    // Switches grow by the extra, except the Auto switches: their picture's size. Sizes come from
+    // the on picture and the lamp picture.
     const auto switchExtra = mono ? 2.0f : 1.0f;
-    struct Row
+    const auto lamps = lampSwitches();
+    for (size_t i = 0; i < lamps.size(); ++i)
     {
-        On_Off_Push_Image_Button* button;
-        juce::ImageComponent* lamp;
-        int picture;
-        int lampPicture;
-        bool imageSized; // the Auto switches: their picture's size; the others grow by the extra
-    };
-    const std::array<Row, 7> rows{{{autoGainButton.get(), autoGainLamp.get(), 58, 73, false},
-                                   {feedBackButton.get(), feedBackLamp.get(), 61, 73, false},
-                                   {nullptr, nullptr, 0, 0, false},
-                                   {nullptr, nullptr, 0, 0, false},
-                                   {overSamplingButton.get(), overSamplingLamp.get(), 70, 73, false},
-                                   {autoAttackButton.get(), autoAttackLamp.get(), 47, 53, true},
-                                   {autoReleaseButton.get(), autoReleaseLamp.get(), 50, 54, true}}};
-    for (size_t i = 0; i < rows.size(); ++i)
-    {
-        const auto& row = rows[i];
-        if (row.button == nullptr)
-            continue; // MS Mode and Stereo Link keep their place (layoutControls)
+        if (i == Layout::msModeSwitch || i == Layout::stereoLinkSwitch)
+            continue; // they keep their place (layoutControls)
+        const auto& lampSwitch = lamps[i];
         const auto& place = Layout::switches[i];
-        put (*row.button,
+        const auto autoSwitch = i == Layout::autoAttackSwitch || i == Layout::autoReleaseSwitch;
+        put (*lampSwitch.button,
              mono ? place.mono : place.stereo,
-             imageSize (imageBank2[row.picture], row.imageSized ? 0.5f : switchExtra));
-        put (*row.lamp, mono ? place.lampMono : place.lampStereo, imageSize (imageBank2[row.lampPicture], 0.5f));
+             imageSize (lampSwitch.button->onImage, autoSwitch ? 0.5f : switchExtra));
+        put (*lampSwitch.lamp, mono ? place.lampMono : place.lampStereo, imageSize (lampSwitch.lamp->getImage(), 0.5f));
     }
 
     const std::array<Knob_KQ_Mod*, 8> knobs{thresholdKnob.get(),

@@ -90,11 +90,14 @@ float ModeSelector::scale() const { return processor.currentUiScale; }
 
 int ModeSelector::t (float base) const { return (int) (base * scale()); }
 
-const juce::Image& ModeSelector::normalImage (int button) const { return images[table.firstNormal + button - 1]; }
+const juce::Image& ModeSelector::normalImage (int button) const { return images[table.firstNormal + (button - 1)]; }
 
-const juce::Image& ModeSelector::hoverImage (int button) const { return images[table.firstHover + button - 1]; }
+const juce::Image& ModeSelector::hoverImage (int button) const { return images[table.firstHover + (button - 1)]; }
 
-const juce::Image& ModeSelector::animationImage (int button) const { return images[table.firstAnimation + button - 1]; }
+const juce::Image& ModeSelector::animationImage (int button) const
+{
+    return images[table.firstAnimation + (button - 1)];
+}
 
 //==============================================================================
 void ModeSelector::resized()

@@ -14,7 +14,7 @@
 class KQ_Plugin_Template;
 
 // What one selector differs in. Buttons and modes are numbered from 1, as the parameter's
-// choice IDs are; picture numbers are Image_Bank members.
+// choice IDs are; pictures are Image_Bank members.
 struct ModeSelectorTable
 {
     static constexpr int maxModes = 9;
@@ -24,10 +24,10 @@ struct ModeSelectorTable
     // Row of the selector geometry in the layout table (Layout::selectors and friends).
     int layoutRow;
     // Picture of the mode button for mode 1..N.
-    std::array<int, maxModes> modeImages;
-    // Choice button k shows member first + k - 1 of each set.
-    int firstNormal, firstHover, firstAnimation;
-    int panelImage;
+    std::array<PictureA::Name, maxModes> modeImages;
+    // Choice button k shows member first + (k - 1) of each set.
+    PictureA::Name firstNormal, firstHover, firstAnimation;
+    PictureA::Name panelImage;
     std::array<int, maxModes> openingMs, closingMs;
     // The button whose position tells whether a closing has finished.
     int probeButton;

@@ -1,5 +1,6 @@
 #include "CustomLabel.h"
 
+#include "core/Palette.h"
 #include "core/ProductConstants.h"
 
 namespace
@@ -104,10 +105,10 @@ LabelLookAndFeel::LabelLookAndFeel()
     setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
     setColour (juce::Label::backgroundWhenEditingColourId, juce::Colour (0x00000000));
     setColour (juce::Label::outlineColourId, juce::Colour (0x00000000));
-    setColour (juce::Label::textWhenEditingColourId, juce::Colour (0xFFE8AC2A));
+    setColour (juce::Label::textWhenEditingColourId, juce::Colour (Palette::amber));
     setColour (juce::Label::outlineWhenEditingColourId, juce::Colour (0x00000000));
     setColour (juce::TextEditor::highlightColourId, juce::Colour (0x00000000));
-    setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (0xFFE8AC2A));
+    setColour (juce::TextEditor::highlightedTextColourId, juce::Colour (Palette::amber));
     setColour (juce::TextEditor::focusedOutlineColourId, juce::Colour (0xFF808080));
     setColour (juce::TextEditor::backgroundColourId, juce::Colour (0xFFFFFFFF));
     setColour (juce::TextEditor::textColourId, juce::Colour (0xFFFFFFFF));

@@ -178,7 +178,9 @@ void walkThroughReadOut (KnobBench& s, std::unique_ptr<Knob> k, const ReadOutKin
         s.hostSets (kind.parameter, kind.otherValue);
         EXPECT_TRUE (readOutShown (*k));
         EXPECT_FALSE (hideDelayRunning (*k));
-        // Once the knob's delays have run out nothing is left that could hide it.
+        // Once the knob's delays have run out nothing is left that could hide it. The hover delay
+        // repeats until a paint ends it, as the window's paint does where it arrives.
+        paintKnob (*k);
         EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !hoverDelayRunning (*k) && !hideDelayRunning (*k); }));
         EXPECT_TRUE (readOutShown (*k));
     }

@@ -4,8 +4,8 @@
 #include "ParameterCache.h"
 #include "ParameterLayout.h"
 #include "ProductConstants.h"
+#include "UpdateChecker.h"
 #include "dsp/SignalPath.h"
-#include "gui/editor/UpdateChecker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

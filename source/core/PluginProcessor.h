@@ -107,7 +107,9 @@ public:
     bool browserChangingValues = false;
     std::atomic<int> diagnosticsCode{0};
     std::array<double, 12> bugCheck{};
-    bool panelRefreshPending = true;
+    // Raised by prepareToPlay (on whatever thread the host calls it) and by a new editor; the
+    // editor's paint lays the main row out again for the current bus layout.
+    std::atomic<bool> panelRefreshPending{true};
     std::atomic<bool> restoredUserPatchA{false};
     std::atomic<bool> restoredUserPatchB{false};
     bool compactMeters = false;

@@ -7,11 +7,11 @@
 // and one preset step (a new undo transaction and one preset file read and applied). Headless:
 // paints go into images.
 #include "core/PluginProcessor.h"
+#include "core/UpdateChecker.h"
 #include "core/UserSettings.h"
 #include "gui/art/Image_Bank.h"
 #include "gui/browser/BrowserComponent.h"
 #include "gui/browser/FactoryPresets.h"
-#include "gui/editor/UpdateChecker.h"
 #include "gui/graph/GR_Graph_Master.h"
 #include "gui/graph/GainReduction_Curve.h"
 #include "gui/layout/LayoutTable.h"

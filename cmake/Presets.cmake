@@ -17,9 +17,10 @@ set_target_properties(LumenitePresetData PROPERTIES POSITION_INDEPENDENT_CODE ON
 target_link_libraries(LumeniteGui PRIVATE LumenitePresetData)
 
 if(NOT WIN32)
-    # Linked to the shared code, so the ranges and the writer are the plug-in's own.
+    # Linked to the shared code, so the ranges and the writer are the plug-in's own: the Core's part
+    # without the processor (no signal path, no editor).
     add_executable(LumenitePresetGen "${CMAKE_CURRENT_SOURCE_DIR}/tools/preset-gen/PresetGen.cpp")
-    target_link_libraries(LumenitePresetGen PRIVATE LumeniteCore juce::juce_recommended_warning_flags)
+    target_link_libraries(LumenitePresetGen PRIVATE LumeniteModel juce::juce_recommended_warning_flags)
 
     add_custom_target(LumeniteRegenerateFactoryPresets
         COMMAND LumenitePresetGen "${LUMENITE_PRESET_TABLE}" "${LUMENITE_PRESET_ARCHIVE}"

@@ -2,7 +2,7 @@
 // parameter must hold a usable value afterwards: finite and inside [0, 1].
 #include "FuzzerEntryPoints.h"
 #include "core/PluginProcessor.h"
-#include "gui/browser/PresetFile.h"
+#include "core/presets/PresetFile.h"
 
 #include <juce_events/juce_events.h>
 
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     for (size_t k = 0; k < 7; ++k)
         p.presetLoadLocks[k] = size > 0 && (data[0] >> k & 1) != 0;
 
-    readPresetFile (p, f.presetFile);
+    readPresetFile (p, f.presetFile, p.presetLoadLocks);
 
     for (auto* parameter : p.getParameters())
     {

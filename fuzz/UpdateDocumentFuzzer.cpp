@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the update document reader. Beyond not crashing, a document it accepts
 // has a version, and a download link it keeps is one the opener would accept.
 #include "FuzzerEntryPoints.h"
-#include "gui/editor/UpdateChecker.h"
+#include "core/UpdateChecker.h"
 #include "platform/Platform.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "gui/editor/UpdateChecker.h"
+#include "core/UpdateChecker.h"
 #include <gtest/gtest.h>
 
 #include <juce_events/juce_events.h>

@@ -92,3 +92,14 @@ juce::AudioProcessorValueTreeState::ParameterLayout getParameterLayout()
         params.push_back (makeParameter (row));
     return {params.begin(), params.end()};
 }
+
+std::unique_ptr<juce::AudioParameterFloat> makeGainReductionParameter()
+{
+    return std::make_unique<juce::AudioParameterFloat> (
+        juce::ParameterID{ParamIds::reduction, 0},
+        "Gain Reduction",
+        juce::NormalisableRange<float> (0.0f, 1.0f),
+        0.0f,
+        juce::AudioParameterFloatAttributes().withCategory (
+            juce::AudioProcessorParameter::compressorLimiterGainReductionMeter));
+}

@@ -58,3 +58,6 @@ const juce::StringArray& glueMagics();
 
 // The 32 host-automatable parameters in their fixed order.
 juce::AudioProcessorValueTreeState::ParameterLayout getParameterLayout();
+
+// The host's gain-reduction meter (ParamIds::reduction), which the processor adds after the 32.
+std::unique_ptr<juce::AudioParameterFloat> makeGainReductionParameter();

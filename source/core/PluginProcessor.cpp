@@ -50,13 +50,7 @@ KQ_Plugin_Template::KQ_Plugin_Template()
 
     setInitialBrowserState();
 
-    auto reduction = std::make_unique<juce::AudioParameterFloat> (
-        juce::ParameterID{ParamIds::reduction, 0},
-        "Gain Reduction",
-        juce::NormalisableRange<float> (0.0f, 1.0f),
-        0.0f,
-        juce::AudioParameterFloatAttributes().withCategory (
-            juce::AudioProcessorParameter::compressorLimiterGainReductionMeter));
+    auto reduction = makeGainReductionParameter();
     hostGainReductionParameter = reduction.get();
     addParameter (reduction.release());
 

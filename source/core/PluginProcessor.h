@@ -4,8 +4,8 @@
 #include "ParameterCache.h"
 #include "ParameterLayout.h"
 #include "ProductConstants.h"
+#include "UpdateChecker.h"
 #include "dsp/SignalPath.h"
-#include "gui/editor/UpdateChecker.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -107,7 +107,9 @@ public:
     bool browserChangingValues = false;
     std::atomic<int> diagnosticsCode{0};
     std::array<double, 12> bugCheck{};
-    bool panelRefreshPending = true;
+    // Raised by prepareToPlay (on whatever thread the host calls it) and by a new editor; the
+    // editor's paint lays the main row out again for the current bus layout.
+    std::atomic<bool> panelRefreshPending{true};
     std::atomic<bool> restoredUserPatchA{false};
     std::atomic<bool> restoredUserPatchB{false};
     bool compactMeters = false;

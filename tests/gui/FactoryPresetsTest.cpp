@@ -1,7 +1,7 @@
 #include "gui/browser/FactoryPresets.h"
 #include "core/ParameterLayout.h"
+#include "core/presets/PresetFile.h"
 #include "gui/browser/PatchBrowser.h"
-#include "gui/browser/PresetFile.h"
 #include "support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -332,7 +332,7 @@ TEST_F (FactoryPresetsTest, DefaultPresetLoadsExactlyTheDefaults)
         if (id != ParamIds::scListen)
             p.apvts.getParameter (id)->setValueNotifyingHost (random.nextFloat());
 
-    const auto result = readPresetFile (p, factoryFolder.getChildFile ("-Default-.LumenitePreset"));
+    const auto result = readPresetFile (p, factoryFolder.getChildFile ("-Default-.LumenitePreset"), p.presetLoadLocks);
     ASSERT_TRUE (result.loaded);
     EXPECT_EQ (result.patchName, "-Default-");
     EXPECT_EQ (result.folderName, "FactoryPreset_v1_5");
@@ -354,7 +354,7 @@ static void checkPresetSound (const juce::File& folder, const juce::String& name
     GuiTest::TestProcessor test (false, rate, block);
     auto& p = test.processor;
     const auto file = folder.getChildFile (name + ".LumenitePreset");
-    ASSERT_TRUE (readPresetFile (p, file).loaded);
+    ASSERT_TRUE (readPresetFile (p, file, p.presetLoadLocks).loaded);
     p.prepareToPlay (rate, block); // as a host would after a program change
     p.editorShowing = 1;           // the compressor publishes its gains while metered
 

@@ -1,7 +1,7 @@
 #include "gui/browser/PatchBrowser.h"
 #include "core/ParameterLayout.h"
+#include "core/presets/PresetFile.h"
 #include "gui/browser/BrowserLookAndFeels.h"
-#include "gui/browser/PresetFile.h"
 #include "support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "core/ParameterLayout.h"
 #include "core/ProductConstants.h"
+#include "core/presets/PresetFile.h"
 #include "gui/browser/BrowserComponent.h"
 #include "gui/browser/FactoryPresets.h"
-#include "gui/browser/PresetFile.h"
 #include "gui/panel/KnobMaster.h"
 #include "support/GuiTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "gui/browser/PresetFile.h"
+#include "core/presets/PresetFile.h"
 #include "core/AtomicFileWriter.h"
 #include "core/ParameterLayout.h"
 #include "gui/browser/PatchBrowser.h"

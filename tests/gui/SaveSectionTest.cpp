@@ -1,5 +1,5 @@
 #include "gui/browser/SaveSection.h"
-#include "gui/browser/PresetFile.h"
+#include "core/presets/PresetFile.h"
 #include "support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,8 @@
 // Usage: LumenitePresetGen <table> <archive.zip> [<folder for the loose preset files>]
 
 #include "core/ParameterLayout.h"
-#include "core/PluginProcessor.h"
 #include "core/ProductConstants.h"
-#include "gui/browser/PresetFile.h"
+#include "core/presets/PresetFile.h"
 
 #include <juce_events/juce_events.h>
 
@@ -125,6 +124,34 @@ const double defaultValues[] = {0.0,
 
 // Parameters that a factory preset must leave off.
 const char* const alwaysOff[] = {"SC Listen", "Bypass", "EXT SideChain"};
+
+// The plug-in's parameters in the processor's order (the 32 of the layout, then the host's
+// meter), without its signal path or editor: all that a preset is written from.
+class ParameterSet : public juce::AudioProcessor
+{
+public:
+    ParameterSet() { addParameter (makeGainReductionParameter().release()); }
+
+    const juce::String getName() const override { return ProductConstants::productName; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    using juce::AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+
+    juce::AudioProcessorValueTreeState apvts{*this, nullptr, "Lumenite_Param", getParameterLayout()};
+};
 
 // Fixed time stamp of every entry, in local time so the DOS fields are the same everywhere.
 juce::Time entryTime() { return juce::Time (2024, 0, 15, 12, 0, 0, 0, true); }
@@ -265,7 +292,7 @@ bool generate (const juce::File& tableFile, const juce::File& archive, const juc
         return fail ("the table has " + juce::String ((int) rows.size()) + " rows, not " +
                      juce::String ((int) std::size (presetNames)));
 
-    KQ_Plugin_Template processor;
+    ParameterSet processor;
     resetToDefaults (processor);
     if (!checkDefaults (processor))
         return false;

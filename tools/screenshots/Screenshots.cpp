@@ -7,9 +7,9 @@
 // temporary folder, so the user's settings never change the pictures; the processor gets a
 // fixed test signal, so the meters and the graph show the same levels on every run.
 #include "core/PluginProcessor.h"
+#include "core/UpdateChecker.h"
 #include "core/UserSettings.h"
 #include "gui/browser/BrowserComponent.h"
-#include "gui/editor/UpdateChecker.h"
 #include "platform/Platform.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -6,6 +6,7 @@
 #include "Menu_Section.h"
 #include "PatchBrowser.h"
 #include "SaveSection.h"
+#include "core/presets/PresetSlotState.h"
 #include "gui/art/Image_Bank.h"
 #include "gui/widgets/On_Off_Push_Image_Button.h"
 
@@ -20,9 +21,9 @@ class KnobMaster;
 // The preset bar: the top layer of the editor. It owns the main control panel, the preset name
 // label, the four preset lists of the compare slots A and B, the options panel, the save and
 // delete sections and the lock panel, and handles every button that concerns presets, slots,
-// undo and those panels. Its paint drives the slot state: the lists' selections and names are
-// mirrored into 13 properties of the parameter tree, written through the processor's undo
-// manager so that they are undone together with the parameter values.
+// undo and those panels. Its paint drives the slot state (PresetSlotState): the lists'
+// selections and names are mirrored into 13 properties of the parameter tree, written through
+// the processor's undo manager so that they are undone together with the parameter values.
 //
 // BrowserComponent.cpp: construction, layout, hint, keys, mouse and buttons.
 // BrowserSlotState.cpp: the slot state, A/B switch, copy, undo and redo.
@@ -35,7 +36,8 @@ class BrowserComponent : public juce::Component,
                          public juce::KeyListener,
                          public SaveSection::Listener,
                          public DeleteSection::Listener,
-                         public juce::ValueTree::Listener
+                         public juce::ValueTree::Listener,
+                         public PresetSlotState
 {
 public:
     explicit BrowserComponent (KQ_Plugin_Template& processor);
@@ -142,25 +144,13 @@ public:
     int sizeMode = 1;
     bool paintedOver = false;
 
-    // Slot state.
+    // Beside the slot state: the label's refresh and which tab each slot's lists show.
     bool labelDirty = true;
     juce::String lastLabelText;
-    int activeSlot = 0;
-    bool userPatchA = false, userPatchB = false;
     bool userTabA = false, userTabB = false;
-    int selectedFactoryA = -1, selectedUserA = -1, selectedFactoryB = -1, selectedUserB = -1;
-    juce::String nameFactoryA, nameUserA, nameFactoryB, nameUserB;
-    bool patchEditedA = false, patchEditedB = false;
 
 private:
-    // Per-browser access to the slot members, in the order factory A, user A, factory B, user B.
-    int& selectionOf (int index);
-    juce::String& nameOf (int index);
-    static int slotOf (int index) { return index / 2; }
-    static int otherOf (int index) { return index ^ 1; }
-    bool& userPatchOf (int slot) { return slot == 0 ? userPatchA : userPatchB; }
     bool& userTabOf (int slot) { return slot == 0 ? userTabA : userTabB; }
-    bool& editedOf (int slot) { return slot == 0 ? patchEditedA : patchEditedB; }
 
     juce::TextButton* makeClickArea();
     std::array<juce::Component*, 7> openStateControls() const;

@@ -1,5 +1,6 @@
-// The slot state of the preset bar: the 13 browser state properties, the A/B switch, the copy
-// between slots and the undo and redo actions.
+// The slot state of the preset bar: the lists and the 13 browser state properties kept in step
+// (the values and their table are PresetSlotState's), the A/B switch, the copy between slots and
+// the undo and redo actions.
 #include "BrowserComponent.h"
 
 #include "core/PluginProcessor.h"
@@ -10,36 +11,6 @@ namespace
 {
 const juce::String transactionName ("AAA");
 } // namespace
-
-int& BrowserComponent::selectionOf (int index)
-{
-    switch (index)
-    {
-        case 0:
-            return selectedFactoryA;
-        case 1:
-            return selectedUserA;
-        case 2:
-            return selectedFactoryB;
-        default:
-            return selectedUserB;
-    }
-}
-
-juce::String& BrowserComponent::nameOf (int index)
-{
-    switch (index)
-    {
-        case 0:
-            return nameFactoryA;
-        case 1:
-            return nameUserA;
-        case 2:
-            return nameFactoryB;
-        default:
-            return nameUserB;
-    }
-}
 
 void BrowserComponent::flushParameters() { (void) processor.apvts.copyState(); }
 
@@ -62,20 +33,7 @@ void BrowserComponent::setPatchEdited (const juce::String& slot, bool value)
 
 void BrowserComponent::readBrowserState()
 {
-    using namespace ProductConstants::Ids;
-    activeSlot = (int) stateTree[changeAB];
-    userPatchA = (bool) stateTree[factoryOrUserA];
-    userPatchB = (bool) stateTree[factoryOrUserB];
-    selectedFactoryA = (int) stateTree[patchSelectFactoryA];
-    selectedUserA = (int) stateTree[patchSelectUserA];
-    selectedFactoryB = (int) stateTree[patchSelectFactoryB];
-    selectedUserB = (int) stateTree[patchSelectUserB];
-    nameFactoryA = stateTree[patchNameFactoryA].toString();
-    nameUserA = stateTree[patchNameUserA].toString();
-    nameFactoryB = stateTree[patchNameFactoryB].toString();
-    nameUserB = stateTree[patchNameUserB].toString();
-    patchEditedA = (bool) stateTree[patchEditA];
-    patchEditedB = (bool) stateTree[patchEditB];
+    readSlotState (stateTree);
 
     // Selected without loading: the values came with the state.
     const auto lists = browsers();
@@ -97,7 +55,6 @@ void BrowserComponent::valueTreePropertyChanged (juce::ValueTree& tree, const ju
     const auto lists = browsers();
     const juce::Identifier* selections[] = {
         &patchSelectFactoryA, &patchSelectUserA, &patchSelectFactoryB, &patchSelectUserB};
-    const juce::Identifier* names[] = {&patchNameFactoryA, &patchNameUserA, &patchNameFactoryB, &patchNameUserB};
 
     for (int i = 0; i < 4; ++i)
     {
@@ -107,32 +64,14 @@ void BrowserComponent::valueTreePropertyChanged (juce::ValueTree& tree, const ju
             lists[(size_t) i]->selectRowWithoutLoading ((int) value);
             return;
         }
-        if (property == *names[i])
-        {
-            nameOf (i) = value.toString();
-            labelDirty = true;
-            return;
-        }
     }
 
-    if (property == factoryOrUserA)
-        userPatchA = (bool) value;
-    else if (property == factoryOrUserB)
-        userPatchB = (bool) value;
-    else if (property == changeAB)
-        activeSlot = (int) value;
-    else if (property == patchEditA)
-        patchEditedA = (bool) value;
-    else if (property == patchEditB)
-        patchEditedB = (bool) value;
-    else
-        return;
-    labelDirty = true;
+    if (readSlotProperty (property, value))
+        labelDirty = true;
 }
 
 void BrowserComponent::syncBrowserState()
 {
-    using namespace ProductConstants::Ids;
     const auto lists = browsers();
 
     // 1. Names of files loaded from disk.
@@ -268,19 +207,7 @@ void BrowserComponent::syncBrowserState()
     }
 
     // 8. The members into the tree, through the undo manager: equal values record nothing.
-    stateTree.setProperty (changeAB, activeSlot, undoManager);
-    stateTree.setProperty (factoryOrUserA, userPatchA, undoManager);
-    stateTree.setProperty (factoryOrUserB, userPatchB, undoManager);
-    stateTree.setProperty (patchSelectFactoryA, selectedFactoryA, undoManager);
-    stateTree.setProperty (patchSelectUserA, selectedUserA, undoManager);
-    stateTree.setProperty (patchSelectFactoryB, selectedFactoryB, undoManager);
-    stateTree.setProperty (patchSelectUserB, selectedUserB, undoManager);
-    stateTree.setProperty (patchNameFactoryA, nameFactoryA, undoManager);
-    stateTree.setProperty (patchNameUserA, nameUserA, undoManager);
-    stateTree.setProperty (patchNameFactoryB, nameFactoryB, undoManager);
-    stateTree.setProperty (patchNameUserB, nameUserB, undoManager);
-    stateTree.setProperty (patchEditA, patchEditedA, undoManager);
-    stateTree.setProperty (patchEditB, patchEditedB, undoManager);
+    writeSlotState (stateTree, undoManager);
 
     // 9.
     applySavedSlot();

@@ -2,9 +2,9 @@
 #include "BrowserComponent.h"
 
 #include "FactoryPresets.h"
-#include "PresetFile.h"
 #include "core/PluginProcessor.h"
 #include "core/ProductConstants.h"
+#include "core/presets/PresetFile.h"
 #include "gui/panel/KnobMaster.h"
 
 namespace

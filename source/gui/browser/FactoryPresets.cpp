@@ -1,8 +1,8 @@
 #include "FactoryPresets.h"
 
-#include "PresetFile.h"
 #include "core/AtomicFileWriter.h"
 #include "core/ProductConstants.h"
+#include "core/presets/PresetFile.h"
 #include "platform/Platform.h"
 
 #include "PresetData.h"

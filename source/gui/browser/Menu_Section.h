@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/UpdateChecker.h"
 #include "gui/art/Image_Bank.h"
-#include "gui/editor/UpdateChecker.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,8 +1,8 @@
 #include "PatchBrowser.h"
 
-#include "PresetFile.h"
 #include "core/PluginProcessor.h"
 #include "core/ProductConstants.h"
+#include "core/presets/PresetFile.h"
 #include "gui/layout/LayoutTable.h"
 
 namespace
@@ -290,7 +290,7 @@ void PatchBrowser::loadPreset (const juce::String& path, bool fromChooser)
     if (path.isEmpty() || !juce::File::isAbsolutePath (path))
         return;
 
-    const auto result = readPresetFile (processor, juce::File (path));
+    const auto result = readPresetFile (processor, juce::File (path), processor.presetLoadLocks);
     if (!result.loaded)
         return;
 

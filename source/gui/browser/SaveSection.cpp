@@ -1,10 +1,10 @@
 #include "SaveSection.h"
 
 #include "DialogLayout.h"
-#include "PresetFile.h"
 #include "core/PluginProcessor.h"
 #include "core/ProductConstants.h"
 #include "core/UserSettings.h"
+#include "core/presets/PresetFile.h"
 #include "gui/art/Image_Bank.h"
 
 namespace

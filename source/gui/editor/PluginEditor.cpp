@@ -1,9 +1,9 @@
 #include "PluginEditor.h"
 
 #include "UI_Panel.h"
-#include "UpdateChecker.h"
 #include "core/HostKind.h"
 #include "core/PluginProcessor.h"
+#include "core/UpdateChecker.h"
 #include "core/UserSettings.h"
 #include "gui/art/Image_Bank.h"
 #include "gui/browser/BrowserComponent.h"
@@ -148,4 +148,7 @@ void KQ_Plugin_Template_Editor::chooseBackgroundImage()
     editorBackground->repaint();
 }
 
-void KQ_Plugin_Template_Editor::updateCheckStep() { UpdateCheck::runStartAndPollStep(); }
+void KQ_Plugin_Template_Editor::updateCheckStep()
+{
+    UpdateCheck::runStartAndPollStep (juce::Desktop::getInstance().getNumComponents());
+}

@@ -2,8 +2,8 @@
 
 #include "core/ParameterLayout.h"
 #include "core/PluginProcessor.h"
+#include "core/UpdateChecker.h"
 #include "core/UserSettings.h"
-#include "gui/editor/UpdateChecker.h"
 #include "gui/layout/LayoutTable.h"
 
 namespace

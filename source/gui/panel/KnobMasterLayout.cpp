@@ -288,6 +288,8 @@ void KnobMaster::layoutValueDisplays (float s)
 
 void KnobMaster::layoutMainRow()
 {
+    // Cleared before the bus layout is read, so a request raised meanwhile is served by the next paint.
+    processor.panelRefreshPending = false;
     const auto s = processor.currentUiScale;
     const auto u = (float) ((double) s * 0.5);
     const auto yo = (float) yOffset;
@@ -350,6 +352,4 @@ void KnobMaster::layoutMainRow()
         knob->setScale (s);
     attackGreyKnob->setScale (s);
     releaseGreyKnob->setScale (s);
-
-    processor.panelRefreshPending = false;
 }

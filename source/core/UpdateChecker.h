@@ -86,8 +86,9 @@ struct StepActions
 
 StepActions decideStep (const StepState& state);
 
-// Runs the step for an editor's paint: reads the option, counts the windows, applies the actions.
-void runStartAndPollStep();
+// Runs the step for an editor's paint: reads the option, applies the actions. numWindows: the
+// top-level windows of this plug-in in the process, as the editor counts them.
+void runStartAndPollStep (int numWindows);
 
 // Points the checker at a server on this machine: accepts only "http://127.0.0.1:<port>", or ""
 // to go back to the built-in server. For tests only.

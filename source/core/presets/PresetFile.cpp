@@ -2,8 +2,6 @@
 
 #include "core/AtomicFileWriter.h"
 #include "core/ParameterLayout.h"
-#include "core/PluginProcessor.h"
-#include "core/ProductConstants.h"
 #include "core/SafeTextReading.h"
 #include "platform/Platform.h"
 
@@ -223,10 +221,10 @@ bool normalisedValue (const juce::var& value, float& result)
     return true;
 }
 
-bool isLocked (const KQ_Plugin_Template& processor, const juce::String& id)
+bool isLocked (const PresetLoadLocks& locks, const juce::String& id)
 {
     for (size_t k = 0; k < ProductConstants::noLoadKeyTable.size(); ++k)
-        if (processor.presetLoadLocks[k] && id == ProductConstants::noLoadKeyTable[k].parameterId)
+        if (locks[k] && id == ProductConstants::noLoadKeyTable[k].parameterId)
             return true;
     return false;
 }
@@ -372,7 +370,7 @@ juce::File exportPresetTo (juce::AudioProcessor& processor, const juce::File& ch
     return writePresetFile (target, document) ? target : juce::File();
 }
 
-PresetReadResult readPresetFile (KQ_Plugin_Template& processor, const juce::File& file)
+PresetReadResult readPresetFile (juce::AudioProcessor& processor, const juce::File& file, const PresetLoadLocks& locks)
 {
     juce::String text;
     if (!readSmallFile (file, text) || SafeText::jsonUnsafeToParse (text))
@@ -399,7 +397,7 @@ PresetReadResult readPresetFile (KQ_Plugin_Template& processor, const juce::File
 
         const auto& id = withId->paramID;
         // The listen switch is never taken from a file, and the host meter is read-only.
-        if (id == ParamIds::scListen || id == ParamIds::reduction || isLocked (processor, id))
+        if (id == ParamIds::scListen || id == ParamIds::reduction || isLocked (locks, id))
             continue;
 
         if (!settings->hasProperty (id))

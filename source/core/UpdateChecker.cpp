@@ -1,11 +1,9 @@
 #include "UpdateChecker.h"
 
-#include "core/ProductConstants.h"
-#include "core/SafeTextReading.h"
-#include "core/UserSettings.h"
+#include "ProductConstants.h"
+#include "SafeTextReading.h"
+#include "UserSettings.h"
 #include "platform/Platform.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
 #include <cstring>
@@ -188,7 +186,7 @@ StepActions decideStep (const StepState& state)
     return actions;
 }
 
-void runStartAndPollStep()
+void runStartAndPollStep (int numWindows)
 {
     const bool optionOn = UserOptions::get().Option_Update_Check_OnOff;
     if (!optionOn)
@@ -198,7 +196,7 @@ void runStartAndPollStep()
     StepState state;
     state.optionOn = optionOn;
     state.startPending = updateStartPending.load();
-    state.numWindows = juce::Desktop::getInstance().getNumComponents();
+    state.numWindows = numWindows;
     state.threadRunning = checker->isThreadRunning();
     state.status = status();
     state.available = updateAvailable.load();

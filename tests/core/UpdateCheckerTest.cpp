@@ -1,6 +1,6 @@
 // The update checker: version comparison, reading documents from a local server, the thread's
 // lifetime and the editor's start-and-poll decision. Nothing here leaves 127.0.0.1.
-#include "gui/editor/UpdateChecker.h"
+#include "core/UpdateChecker.h"
 #include "support/LocalHttpServer.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "core/ProductConstants.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
 
-class KQ_Plugin_Template;
+#include <array>
 
 // Preset files: their folders, the name rules, the writer and the reader. A preset is a JSON
 // object with "Info", the version entry and "settings" (every parameter's normalised value, in
@@ -88,11 +90,14 @@ struct PresetReadResult
     juce::String folderName; // the name of the folder holding the file
 };
 
+// The preset-load locks: a set flag k keeps the parameter of ProductConstants::noLoadKeyTable[k].
+using PresetLoadLocks = std::array<bool, ProductConstants::numPresetLoadLocks>;
+
 // Applies a preset file to the processor. Only a regular file of at most 1 MB whose text is a
 // JSON object with a "settings" object is used; otherwise nothing changes. Values are clamped to
 // [0, 1]; non-finite numbers, null, arrays and objects are skipped. Parameters under a set
 // preset-load lock, "SC Listen" and the host meter "reduction" keep their values.
-PresetReadResult readPresetFile (KQ_Plugin_Template& processor, const juce::File& file);
+PresetReadResult readPresetFile (juce::AudioProcessor& processor, const juce::File& file, const PresetLoadLocks& locks);
 
 // The largest preset file the reader accepts.
 inline constexpr juce::int64 maxPresetFileBytes = 1024 * 1024;

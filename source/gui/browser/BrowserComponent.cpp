@@ -493,9 +493,9 @@ void BrowserComponent::mouseUp (const juce::MouseEvent& event)
             processor.browserChangingValues = false;
 }
 
-void BrowserComponent::setIndicator (juce::ImageComponent& image, int picture)
+void BrowserComponent::setIndicator (juce::ImageComponent& image, PictureB::Name picture)
 {
-    image.setImage (imageBank2[PictureB::Name (picture)], juce::RectanglePlacement::stretchToFit);
+    image.setImage (imageBank2[picture], juce::RectanglePlacement::stretchToFit);
 }
 
 int BrowserComponent::shownPicture (const juce::ImageComponent& image) const

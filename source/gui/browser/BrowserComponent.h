@@ -163,7 +163,7 @@ private:
     void flushParameters();
     void showSlotImage();
     // Top-bar indicator pictures (undo/redo, A/B slots): PictureB members, -1 for none.
-    void setIndicator (juce::ImageComponent& image, int picture);
+    void setIndicator (juce::ImageComponent& image, PictureB::Name picture);
     int shownPicture (const juce::ImageComponent& image) const;
     void drawHint (juce::Graphics& g);
     void drawSlotState (juce::Graphics& g);

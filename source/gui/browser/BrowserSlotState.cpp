@@ -408,7 +408,10 @@ void BrowserComponent::updateUndoRedoButtons()
     km.undoArea->setEnabled (canUndo);
     km.redoArea->setEnabled (canRedo);
 
-    const int picture = canUndo && canRedo ? 3 : canUndo ? 1 : canRedo ? 2 : 0;
+    const auto picture = canUndo && canRedo ? PictureB::undoRedoBoth
+                         : canUndo          ? PictureB::undoRedoUndo
+                         : canRedo          ? PictureB::undoRedoRedo
+                                            : PictureB::undoRedoNone;
     // The pressed looks stay while a button is held.
     if (!km.undoArea->isMouseButtonDown() && !km.redoArea->isMouseButtonDown() &&
         shownPicture (*km.undoRedoImage) != picture)

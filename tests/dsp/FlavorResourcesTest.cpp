@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace FlavorResourcesTests
+{
 // The embedded impulse responses and noise recordings are exactly what the generator in
 // tools/flavor-gen writes. If this fails after a change of the tool, build the target
 // LumeniteRegenerateFlavorResources and commit the new files.
@@ -14,7 +16,8 @@ TEST (FlavorResources, EmbeddedFilesMatchTheGenerator)
 
     juce::ChildProcess generator;
     ASSERT_TRUE (generator.start (juce::StringArray{LUMENITE_FLAVOR_GENERATOR, folder.getFile().getFullPathName()}));
-    ASSERT_TRUE (generator.waitForProcessToFinish (120000));
+    // As long as it takes (a sanitizer build on a busy machine is slow); ctest stops a hang.
+    ASSERT_TRUE (generator.waitForProcessToFinish (-1));
     ASSERT_EQ (generator.getExitCode(), 0u) << generator.readAllProcessOutput();
 
     ASSERT_EQ (FlavorData::namedResourceListSize, 81);
@@ -90,3 +93,4 @@ TEST (FlavorResources, LayoutOfTheFiles)
         EXPECT_EQ (u32 (76), e.bytes - 80);
     }
 }
+} // namespace FlavorResourcesTests

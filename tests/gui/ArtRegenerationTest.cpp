@@ -17,7 +17,8 @@ TEST (ArtRegeneration, CommittedPicturesMatchTheGenerator)
 
     juce::ChildProcess generator;
     ASSERT_TRUE (generator.start (juce::StringArray{LUMENITE_ART_GENERATOR, folder.getFile().getFullPathName()}));
-    ASSERT_TRUE (generator.waitForProcessToFinish (300000));
+    // As long as it takes (a sanitizer build on a busy machine is slow); ctest stops a hang.
+    ASSERT_TRUE (generator.waitForProcessToFinish (-1));
     ASSERT_EQ (generator.getExitCode(), 0u) << generator.readAllProcessOutput();
 
     const juce::File committedFolder (LUMENITE_ART_DIR);

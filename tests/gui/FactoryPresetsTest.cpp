@@ -9,6 +9,8 @@
 #include <cmath>
 #include <map>
 
+namespace FactoryPresetsTests
+{
 namespace
 {
 // The factory presets in archive order, which is also their order by name.
@@ -214,7 +216,8 @@ TEST (FactoryArchive, GeneratorReproducesTheEmbeddedArchive)
     ASSERT_TRUE (
         generator.start (juce::StringArray{LUMENITE_PRESET_GENERATOR, LUMENITE_PRESET_TABLE, out.getFullPathName()}));
     const auto log = generator.readAllProcessOutput();
-    ASSERT_TRUE (generator.waitForProcessToFinish (60000));
+    // As long as it takes (a sanitizer build on a busy machine is slow); ctest stops a hang.
+    ASSERT_TRUE (generator.waitForProcessToFinish (-1));
     ASSERT_EQ (generator.getExitCode(), 0u) << log;
 
     juce::ZipFile generated (out);
@@ -420,3 +423,4 @@ TEST (FactoryPresetSound, EveryPresetKeepsTheLevelAndReducesModerately)
     for (int index = 0; index < numFactoryPresets; ++index)
         checkPresetSound (folder, nameAt ((size_t) index));
 }
+} // namespace FactoryPresetsTests

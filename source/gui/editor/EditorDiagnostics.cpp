@@ -155,13 +155,13 @@ KQ_Plugin_Template_Editor::DiagnosticsInput KQ_Plugin_Template_Editor::gatherDia
     for (const auto& d : displays.displays)
         in.displays.push_back ({d.totalArea, d.userArea, d.dpi, d.scale, d.isMain});
 
-    in.bufferCheck = processor.diagnosticsCode.load();
-    in.hostKind = processor.hostKind;
-    in.pluginFormat = processor.pluginFormat;
-    in.cpuKind = processor.cpuKind;
-    in.latencySamples = processor.latencySamples.load();
-    in.savedUiScale = processor.savedUiScale;
-    in.currentUiScale = processor.currentUiScale;
+    in.bufferCheck = pluginProcessor.diagnosticsCode.load();
+    in.hostKind = pluginProcessor.hostKind;
+    in.pluginFormat = pluginProcessor.pluginFormat;
+    in.cpuKind = pluginProcessor.cpuKind;
+    in.latencySamples = pluginProcessor.latencySamples.load();
+    in.savedUiScale = pluginProcessor.savedUiScale;
+    in.currentUiScale = pluginProcessor.currentUiScale;
 
     const auto display = measureDisplay();
     in.monitorArea = display.monitorArea;
@@ -197,7 +197,7 @@ KQ_Plugin_Template_Editor::DiagnosticsInput KQ_Plugin_Template_Editor::gatherDia
 
     auto layoutOf = [this] (bool input, int index)
     {
-        const auto* bus = processor.getBus (input, index);
+        const auto* bus = pluginProcessor.getBus (input, index);
         return bus != nullptr ? bus->getCurrentLayout() : juce::AudioChannelSet::disabled();
     };
     const auto mainIn = layoutOf (true, 0), sideChain = layoutOf (true, 1), mainOut = layoutOf (false, 0);
@@ -208,15 +208,15 @@ KQ_Plugin_Template_Editor::DiagnosticsInput KQ_Plugin_Template_Editor::gatherDia
     in.mainInChannels = mainIn.size();
     in.sideChainChannels = sideChain.size();
     in.mainOutChannels = mainOut.size();
-    in.bugCheck = processor.bugCheck;
-    in.curveCheck1 = processor.curveCheck1;
-    in.curveCheck2 = processor.curveCheck2;
+    in.bugCheck = pluginProcessor.bugCheck;
+    in.curveCheck1 = pluginProcessor.curveCheck1;
+    in.curveCheck2 = pluginProcessor.curveCheck2;
     return in;
 }
 
 void KQ_Plugin_Template_Editor::drawDiagnosticsLines (juce::Graphics& g, const std::vector<DiagnosticsLine>& lines)
 {
-    const float s = processor.currentUiScale;
+    const float s = pluginProcessor.currentUiScale;
     g.setColour (juce::Colour (0xffff0000));
     float fontHeight = -1.0f;
     for (const auto& line : lines)
@@ -263,6 +263,6 @@ void KQ_Plugin_Template_Editor::drawDebugOverlay (juce::Graphics& g)
     drawDiagnosticsLines (g, processorDiagnosticsLines (gatherDiagnostics (g)));
 
     // Keeps the overlay's area refreshing.
-    const float s = processor.currentUiScale;
+    const float s = pluginProcessor.currentUiScale;
     repaint (0, 0, (int) (300.0f * s), (int) (580.0f * s));
 }

@@ -10,12 +10,12 @@
 #include "gui/browser/Menu_Section.h"
 #include "gui/graph/GR_Graph_Master.h"
 #include "gui/graph/GainReduction_Curve.h"
+#include "gui/layout/LayoutTable.h"
 #include "gui/meters/Meter_Master.h"
 #include "gui/panel/KnobMaster.h"
 
 namespace
 {
-constexpr int normalMode = 1, compactMode = 3;
 
 // A faded panel (alpha 0.6 or less) takes no visible change from its controls.
 bool shown (const juce::Component& c) { return c.getAlpha() > 0.6f; }
@@ -36,10 +36,10 @@ void KQ_Plugin_Template_Editor::applyOptionChanges()
     auto& mainPanel = browser->getMainPanel();
     auto& options = *browser->menuSection;
     auto& history = grGraph->getHistoryView();
-    const int meterMode = processor.compactMeters ? compactMode : normalMode;
+    const int meterMode = pluginProcessor.compactMeters ? Layout::compactMode : Layout::normalMode;
 
     // 1. Meter layout switched on the main panel.
-    if (take (processor.compactMetersChanged))
+    if (take (pluginProcessor.compactMetersChanged))
     {
         applyScale();
         settingsDirty = true;
@@ -73,7 +73,7 @@ void KQ_Plugin_Template_Editor::applyOptionChanges()
         {
             const auto value = valueOf (*mainPanel.graphCurveKnob);
             UserOptions::update ([value] (UserOptions::Values& v) { v.Graph_Bri_CompC = value; });
-            processor.curveCheck1 = true;
+            pluginProcessor.curveCheck1 = true;
         }
         settingsDirty = true;
     }
@@ -101,7 +101,7 @@ void KQ_Plugin_Template_Editor::applyOptionChanges()
                 knobs[i]->knob->setValue (defaults[i], juce::sendNotificationAsync);
                 knobs[i]->repaint();
             }
-            processor.curveCheck1 = true;
+            pluginProcessor.curveCheck1 = true;
         }
         settingsDirty = true;
     }
@@ -142,8 +142,8 @@ void KQ_Plugin_Template_Editor::applyOptionChanges()
         if (!sizeResetDone)
         {
             chooseSizePreset();
-            processor.savedUiScale = processor.defaultUiScale;
-            processor.currentUiScale = processor.savedUiScale;
+            pluginProcessor.savedUiScale = pluginProcessor.defaultUiScale;
+            pluginProcessor.currentUiScale = pluginProcessor.savedUiScale;
         }
 
         mainPanel.applyRangeOption (1);
@@ -158,7 +158,7 @@ void KQ_Plugin_Template_Editor::applyOptionChanges()
         UserOptions::update ([] (UserOptions::Values& v) { v.Option_Meter_Scale = -30.0f; });
         updateCurveRange();
         chooseBackgroundImage();
-        panel->setMeterScaleImage (processor.compactMeters ? compactMode : normalMode);
+        panel->setMeterScaleImage (pluginProcessor.compactMeters ? Layout::compactMode : Layout::normalMode);
 
         if (!sizeResetDone)
             applyScale();
@@ -183,7 +183,7 @@ void KQ_Plugin_Template_Editor::saveUserSettings()
         return;
 
     // The graph and option-knob values come from the knobs, the rest as it stands.
-    auto values = currentUserSettings (processor);
+    auto values = currentUserSettings (pluginProcessor);
     const auto& mainPanel = browser->getMainPanel();
     const auto& options = *browser->menuSection;
     values.Graph_Color_Back = valueOf (*mainPanel.graphBackKnob);

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr int normalMode = 1, compactMode = 3;
 constexpr int vst3Format = 3;
 
 juce::Rectangle<int> scaled (const Layout::Rect& r, float s)
@@ -48,7 +47,7 @@ void KQ_Plugin_Template_Editor::computePresetScale()
 {
     const auto display = measureDisplay();
     displayHeight = display.height;
-    processor.savedUiScale = SizePresets::presetScaleFor (display);
+    pluginProcessor.savedUiScale = SizePresets::presetScaleFor (display);
 }
 
 void KQ_Plugin_Template_Editor::chooseSizePreset()
@@ -60,7 +59,7 @@ void KQ_Plugin_Template_Editor::chooseSizePreset()
     const auto row = SizePresets::rowFor (display);
     displayHeight = display.height;
     sizePresetName = row.name;
-    processor.defaultUiScale = row.defaultScale;
+    pluginProcessor.defaultUiScale = row.defaultScale;
     minWidth = row.minWidth;
     minHeight = row.minHeight;
     maxWidth = row.maxWidth;
@@ -71,7 +70,7 @@ void KQ_Plugin_Template_Editor::chooseSizePreset()
 
     // The VST3 build applies the preset's limits once, after the window was first found at a
     // limit; the others after the open timer.
-    if ((processor.pluginFormat != vst3Format && timerFired) || (limitReached && !limitsApplied))
+    if ((pluginProcessor.pluginFormat != vst3Format && timerFired) || (limitReached && !limitsApplied))
     {
         setResizeLimits ((int) minWidth, (int) minHeight, (int) maxWidth, (int) maxHeight);
         if (timerFired)
@@ -86,7 +85,7 @@ void KQ_Plugin_Template_Editor::refreshSizeLimits()
     const bool outermost = !refreshingLimits;
     const juce::ScopedValueSetter<bool> running (refreshingLimits, true);
 
-    if (outermost && processor.pluginFormat == vst3Format)
+    if (outermost && pluginProcessor.pluginFormat == vst3Format)
         chooseSizePreset();
 
     // A corner drag becomes the new scale, and the settings file keeps it.
@@ -95,8 +94,8 @@ void KQ_Plugin_Template_Editor::refreshSizeLimits()
         float scale = (float) getWidth() * inverseBaseWidth;
         if (scale < 0.1f)
             scale = 1.0f;
-        processor.currentUiScale = scale;
-        processor.savedUiScale = scale;
+        pluginProcessor.currentUiScale = scale;
+        pluginProcessor.savedUiScale = scale;
     }
 
     if (outermost && timerFired && !limitReached && !limitsApplied)
@@ -125,14 +124,14 @@ void KQ_Plugin_Template_Editor::updateScaleOnPaint (juce::Graphics& g)
     if (pixelScale > 0.1f && std::isfinite (pixelScale))
         contextScale = pixelScale;
 
-    if (!processor.settingsLoaded)
+    if (!pluginProcessor.settingsLoaded)
     {
         // No settings file was ever read: start from the default for the display's width.
         computePresetScale();
-        processor.savedUiScale = SizePresets::firstOpeningScaleFor (measureDisplay().width);
-        processor.currentUiScale = processor.savedUiScale;
+        pluginProcessor.savedUiScale = SizePresets::firstOpeningScaleFor (measureDisplay().width);
+        pluginProcessor.currentUiScale = pluginProcessor.savedUiScale;
         applyScale();
-        processor.settingsLoaded = true;
+        pluginProcessor.settingsLoaded = true;
     }
 
     // A window wider than its display is laid out again, but only when the display, the window
@@ -140,13 +139,13 @@ void KQ_Plugin_Template_Editor::updateScaleOnPaint (juce::Graphics& g)
     const auto display = measureDisplay();
     if (display.width < getScreenBounds().getWidth())
     {
-        const OversizeRun now{display.monitorArea, getScreenBounds(), processor.currentUiScale};
+        const OversizeRun now{display.monitorArea, getScreenBounds(), pluginProcessor.currentUiScale};
         if (!(now == lastOversizeRun))
         {
             chooseSizePreset();
             applyScale();
             layoutChildren();
-            lastOversizeRun = {measureDisplay().monitorArea, getScreenBounds(), processor.currentUiScale};
+            lastOversizeRun = {measureDisplay().monitorArea, getScreenBounds(), pluginProcessor.currentUiScale};
         }
     }
 
@@ -158,23 +157,23 @@ void KQ_Plugin_Template_Editor::applyScale()
     chooseBackgroundImage();
 
     // Never size the window from a scale that is not a usable number.
-    if (!std::isfinite (processor.currentUiScale) || processor.currentUiScale <= 0.0f)
-        processor.currentUiScale = 1.0f;
-    const float s = processor.currentUiScale;
+    if (!std::isfinite (pluginProcessor.currentUiScale) || pluginProcessor.currentUiScale <= 0.0f)
+        pluginProcessor.currentUiScale = 1.0f;
+    const float s = pluginProcessor.currentUiScale;
 
-    if (processor.compactMeters)
+    if (pluginProcessor.compactMeters)
     {
         editorBackground->setImage (ArtImages::editorPicture (ArtManifest::EditorPicture::backgroundCompact),
                                     juce::RectanglePlacement::stretchToFit);
         baseHeight = compactHeight;
-        meters->setLayoutMode (compactMode);
-        browser->setSizeMode (compactMode, Layout::compactRowOffset);
+        meters->setLayoutMode (Layout::compactMode);
+        browser->setSizeMode (Layout::compactMode, Layout::compactRowOffset);
     }
     else
     {
         baseHeight = normalHeight;
-        meters->setLayoutMode (normalMode);
-        browser->setSizeMode (normalMode, 0);
+        meters->setLayoutMode (Layout::normalMode);
+        browser->setSizeMode (Layout::normalMode, 0);
     }
 
     setSize ((int) (s * baseWidth), (int) (baseHeight * s));
@@ -182,8 +181,8 @@ void KQ_Plugin_Template_Editor::applyScale()
 
 void KQ_Plugin_Template_Editor::layoutChildren()
 {
-    const float s = processor.currentUiScale;
-    const bool compact = processor.compactMeters;
+    const float s = pluginProcessor.currentUiScale;
+    const bool compact = pluginProcessor.compactMeters;
     const juce::Rectangle<int> whole (0, 0, (int) (baseWidth * s), (int) (baseHeight * s));
 
     editorBackground->setBounds (whole);
@@ -191,11 +190,11 @@ void KQ_Plugin_Template_Editor::layoutChildren()
     browser->setBounds (whole);
     grGraph->setBounds (scaled (Layout::graph, s));
 
-    const int mode = compact ? compactMode : normalMode;
+    const int mode = compact ? Layout::compactMode : Layout::normalMode;
     panel->setMeterScaleImage (mode);
     panel->setBackgroundForMode (mode);
     meters->setBounds (scaled (compact ? Layout::meterPanelCompact : Layout::meterPanelNormal, s));
-    processor.layoutFactor = compact ? 1.02f : 1.0f;
+    pluginProcessor.layoutFactor = compact ? 1.02f : 1.0f;
     grGraph->setVisible (!compact);
     if (auto* limits = getConstrainer())
         limits->setFixedAspectRatio (compact ? Layout::compactAspectRatio : Layout::normalAspectRatio);

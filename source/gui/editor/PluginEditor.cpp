@@ -17,35 +17,34 @@ namespace
 {
 constexpr int imageCacheTimeoutMs = 10000;
 constexpr int openTimerMs = 5;
-constexpr int normalMode = 1, compactMode = 3;
 } // namespace
 
 KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
     : juce::AudioProcessorEditor (p)
-    , processor (p)
+    , pluginProcessor (p)
     , lastPaintTime (juce::Time::getMillisecondCounterHiRes())
 {
     if (&getLookAndFeel() != &resizeLookAndFeel)
         setLookAndFeel (&resizeLookAndFeel);
 
-    processor.panelRefreshPending = true;
+    pluginProcessor.panelRefreshPending = true;
     juce::ImageCache::setCacheTimeout (imageCacheTimeoutMs);
-    processor.popupOpen = false;
-    processor.metersFrozen = false;
+    pluginProcessor.popupOpen = false;
+    pluginProcessor.metersFrozen = false;
 
-    processor.loadUserSettings();
-    if (!processor.settingsLoaded)
+    pluginProcessor.loadUserSettings();
+    if (!pluginProcessor.settingsLoaded)
         computePresetScale();
-    processor.currentUiScale = processor.savedUiScale;
-    processor.hostKind = hostKindFor (juce::PluginHostType().type, processor.hostKind);
+    pluginProcessor.currentUiScale = pluginProcessor.savedUiScale;
+    pluginProcessor.hostKind = hostKindFor (juce::PluginHostType().type, pluginProcessor.hostKind);
 
     editorBackground = std::make_unique<juce::ImageComponent> ("editorBackground");
     editorBackground->setImagePlacement (juce::RectanglePlacement::centred);
-    panel = std::make_unique<UI_Panel> (processor);
-    meters = std::make_unique<Meter_Master> (processor);
+    panel = std::make_unique<UI_Panel> (pluginProcessor);
+    meters = std::make_unique<Meter_Master> (pluginProcessor);
     meters->setRange ((double) UserOptions::get().Option_Meter_Scale);
-    grGraph = std::make_unique<GR_Graph_Master> (processor);
-    browser = std::make_unique<BrowserComponent> (processor);
+    grGraph = std::make_unique<GR_Graph_Master> (pluginProcessor);
+    browser = std::make_unique<BrowserComponent> (pluginProcessor);
     browser->setVisible (true);
 
     addAndMakeVisible (*editorBackground);
@@ -69,7 +68,7 @@ KQ_Plugin_Template_Editor::~KQ_Plugin_Template_Editor()
 {
     // Before any child goes: JUCE asserts when a look-and-feel dies while still in use.
     setLookAndFeel (nullptr);
-    processor.editorShowing = 0;
+    pluginProcessor.editorShowing = 0;
     // The members then go in reverse order: graph, meters, panel, background, preset bar.
 }
 
@@ -84,10 +83,10 @@ void KQ_Plugin_Template_Editor::timerCallback()
 
 void KQ_Plugin_Template_Editor::paint (juce::Graphics&)
 {
-    processor.editorShowing = 1;
+    pluginProcessor.editorShowing = 1;
     auto& mainPanel = browser->getMainPanel();
 
-    if (processor.hideChildren)
+    if (pluginProcessor.hideChildren)
     {
         editorBackground->setVisible (false);
         grGraph->setVisible (false);
@@ -99,22 +98,22 @@ void KQ_Plugin_Template_Editor::paint (juce::Graphics&)
     else if (!editorBackground->isVisible() || !panel->isVisible())
     {
         editorBackground->setVisible (true);
-        grGraph->setVisible (!processor.compactMeters);
+        grGraph->setVisible (!pluginProcessor.compactMeters);
         meters->setVisible (true);
         panel->setVisible (true);
         mainPanel.setVisible (true);
     }
 
-    if (processor.panelRefreshPending)
+    if (pluginProcessor.panelRefreshPending)
     {
-        panel->setBackgroundForMode (processor.compactMeters ? compactMode : normalMode);
+        panel->setBackgroundForMode (pluginProcessor.compactMeters ? Layout::compactMode : Layout::normalMode);
         mainPanel.layoutMainRow();
     }
 }
 
 void KQ_Plugin_Template_Editor::paintOverChildren (juce::Graphics& g)
 {
-    if (processor.diagnosticsEnabled)
+    if (pluginProcessor.diagnosticsEnabled)
         drawDebugOverlay (g);
     updateCheckStep();
     updateScaleOnPaint (g);
@@ -132,14 +131,14 @@ void KQ_Plugin_Template_Editor::resized()
 
 void KQ_Plugin_Template_Editor::visibilityChanged()
 {
-    if (isVisible() && processor.pluginFormat != 3)
+    if (isVisible() && pluginProcessor.pluginFormat != 3)
         chooseSizePreset();
 }
 
 //==============================================================================
 void KQ_Plugin_Template_Editor::chooseBackgroundImage()
 {
-    if (!processor.compactMeters)
+    if (!pluginProcessor.compactMeters)
     {
         const int floor = UI_Panel::pictureFloor (UserOptions::get().Option_Meter_Scale);
         editorBackground->setImage (ArtImages::editorPicture (ArtManifest::editorBackgroundForFloor (floor)),

@@ -26,7 +26,7 @@ class ResizeLookAndFeel : public juce::LookAndFeel_V4
 class KQ_Plugin_Template_Editor : public juce::AudioProcessorEditor, public juce::Timer
 {
 public:
-    explicit KQ_Plugin_Template_Editor (KQ_Plugin_Template& processor);
+    explicit KQ_Plugin_Template_Editor (KQ_Plugin_Template& pluginProcessor);
     ~KQ_Plugin_Template_Editor() override;
 
     void visibilityChanged() override;
@@ -109,7 +109,7 @@ private:
     void updateCheckStep();
 
     // Members in this order: destruction runs in reverse.
-    KQ_Plugin_Template& processor;
+    KQ_Plugin_Template& pluginProcessor;
     ResizeLookAndFeel resizeLookAndFeel;
     std::unique_ptr<BrowserComponent> browser;
 

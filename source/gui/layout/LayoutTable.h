@@ -308,6 +308,9 @@ inline constexpr float selectorDimHeight = 250;
 inline constexpr float selectorCollapseY = 510;
 inline constexpr float selectorCollapsedSide = 90;
 
+// The meter layouts as the editor's panels number them (size modes, background and scale pictures).
+inline constexpr int normalMode = 1, compactMode = 3;
+
 //==============================================================================
 // Preset list panel (panel coordinates: the panel lies at (0, 28, 870, 590) in the editor and is
 // scaled as a whole). Size mode 1 is the normal meter layout; the other modes move the bottom

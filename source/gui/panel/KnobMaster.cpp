@@ -8,8 +8,6 @@
 
 namespace
 {
-// Pictures of the switches and buttons are drawn stretched to the button.
-constexpr bool fitPicture = true;
 // Draw modes of the image buttons: switches 0, side-chain column and graph buttons 1, mode
 // buttons 2.
 constexpr int switchDrawMode = 0;

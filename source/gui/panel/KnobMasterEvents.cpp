@@ -9,8 +9,6 @@
 
 namespace
 {
-constexpr bool fitPicture = true;
-
 // Pointer over exactly this component, its children excluded.
 bool over (const juce::Component& c) { return c.isMouseOver (false); }
 // Pointer over a switch (its inner button fills it).

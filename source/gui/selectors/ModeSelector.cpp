@@ -9,7 +9,6 @@ namespace
 {
 // The choice buttons and the mode button draw their pictures in the button's bounds.
 constexpr int choicePaintMode = 2;
-constexpr bool fitPicture = true;
 
 bool animationsOff() { return UserOptions::get().Option_Anime_OnOff; }
 

@@ -32,6 +32,9 @@ private:
 
 // A switch drawn as a picture: holds the inner toggle button, shows the pressed picture while
 // the button is held and reports when the pointer has left.
+// The `fit` argument the panels pass: their pictures are drawn at the button's size.
+inline constexpr bool fitPicture = true;
+
 class On_Off_Push_Image_Button : public juce::Component
 {
 public:

@@ -74,7 +74,7 @@ void Single_Image_Slider::paint (juce::Graphics& g)
 {
     if (hasFill)
     {
-        const auto extra = fillOverdraw * scale;
+        const auto extra = (float) fillOverdraw * scale;
         g.drawImage (fillImage,
                      (int) fillDestination.getX(),
                      (int) fillDestination.getY(),
@@ -88,7 +88,7 @@ void Single_Image_Slider::paint (juce::Graphics& g)
 
     if (thumbImage.isValid())
     {
-        const auto extra = thumbOverdraw * scale;
+        const auto extra = (float) thumbOverdraw * scale;
         g.drawImage (thumbImage,
                      (int) thumbDestination.getX(),
                      (int) thumbDestination.getY(),

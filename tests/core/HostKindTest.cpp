@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace HostKindTests
+{
 TEST (HostKind, MapsEveryVersionOfTheKnownHostsAndKeepsTheRest)
 {
     using H = juce::PluginHostType;
@@ -42,3 +44,4 @@ TEST (HostKind, MapsEveryVersionOfTheKnownHostsAndKeepsTheRest)
 
     EXPECT_EQ (hostKindFor (H::Reaper, 0), 0);
 }
+} // namespace HostKindTests

@@ -7,6 +7,8 @@
 #include <atomic>
 #include <thread>
 
+namespace LatencyReportTests
+{
 namespace
 {
 // Records the host's latency notifications and whether any came from another thread than the
@@ -59,3 +61,4 @@ TEST (LatencyReport, ChangesMadeOnTheAudioThreadReachTheHostFromTheMessageThread
     EXPECT_EQ (h.processor.getLatencySamples(), 240);
     h.processor.removeListener (&listener);
 }
+} // namespace LatencyReportTests

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ParameterLayoutTests
+{
 namespace
 {
 const char* const expectedOrder[] = {
@@ -124,3 +126,4 @@ TEST (ParameterLayout, ChoiceItemsMatchExactly)
     auto* glue = dynamic_cast<juce::AudioParameterChoice*> (p.apvts.getParameter ("Glue Magic"));
     EXPECT_EQ (glue->choices, juce::StringArray ({"Studio Console", "Pumping", "Pop Tune", "Deep Bass"}));
 }
+} // namespace ParameterLayoutTests

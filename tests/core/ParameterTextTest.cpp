@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ParameterTextTests
+{
 namespace
 {
 struct TextCase
@@ -212,3 +214,4 @@ TEST (LeadingNumber, ReadsOnlyDecimalNumbers)
     for (const auto& c : cases)
         EXPECT_EQ (Text::leadingNumber (c.text), c.expected) << "'" << c.text << "'";
 }
+} // namespace ParameterTextTests

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace PresetSlotStateTests
+{
 namespace
 {
 using namespace ProductConstants::Ids;
@@ -82,3 +84,4 @@ TEST (PresetSlotState, EveryListAndSlotHasItsOwnPropertyAndOneUndoTakesTheWriteB
     EXPECT_FALSE (undo.canUndo());
     EXPECT_EQ (tree.getNumProperties(), 1);
 }
+} // namespace PresetSlotStateTests

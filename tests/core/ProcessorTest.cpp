@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ProcessorTests
+{
 namespace
 {
 using Set = juce::AudioChannelSet;
@@ -193,3 +195,4 @@ TEST (Processor, BlocksBeforePreparationPassThroughUntouched)
             ASSERT_EQ (buffer.getSample (0, i), input.getSample (0, i));
     }
 }
+} // namespace ProcessorTests

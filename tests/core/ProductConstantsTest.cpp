@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ProductConstantsTests
+{
 using namespace ProductConstants;
 
 // The version reads as numbers, and every folder is a relative path inside the product's folder, so
@@ -74,3 +76,4 @@ TEST (ProductConstants, FontsComeFromTheEmbeddedDataOrFallBack)
     EXPECT_EQ (fontFromData (FontData::RobotoMono_700Bold_ttf, 200).getTypefaceName(), juce::Font().getTypefaceName())
         << "a truncated font is refused";
 }
+} // namespace ProductConstantsTests

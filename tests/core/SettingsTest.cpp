@@ -7,6 +7,8 @@
 #include <functional>
 #include <utility>
 
+namespace SettingsTests
+{
 namespace
 {
 // Points the application-data folder at a fresh temporary folder and puts the process-wide
@@ -414,3 +416,4 @@ TEST_F (Settings, WriterSkipsWhatItCannotWrite)
     EXPECT_EQ (userSettingsFile(), juce::File());
     EXPECT_FALSE (saveUserSettings (values));
 }
+} // namespace SettingsTests

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <map>
 
+namespace StateTests
+{
 using namespace ProductConstants::Ids;
 
 namespace
@@ -547,3 +549,4 @@ TEST (State, RandomlyDamagedChunksLeaveSaneValues)
     }
     EXPECT_GT (restoredCount, 40); // enough damaged chunks still restore to exercise the value checks
 }
+} // namespace StateTests

@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+namespace BackgroundConvolutionTests
+{
 namespace
 {
 // A decaying noise response as a 32-bit float WAV file in memory.
@@ -218,3 +220,4 @@ TEST (BackgroundConvolution, CrossFadesToANewResponse)
             ASSERT_EQ (output.getSample (ch, i), expectedB.getSample (ch, i)) << "after the fade, sample " << i;
     }
 }
+} // namespace BackgroundConvolutionTests

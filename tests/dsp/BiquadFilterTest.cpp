@@ -6,6 +6,8 @@
 #include <complex>
 #include <limits>
 
+namespace BiquadFilterTests
+{
 namespace
 {
 constexpr double fs = 48000.0;
@@ -136,3 +138,4 @@ TEST (BiquadFilter, RecoversFromOverflow)
         y = f.processSample (0.25);
     EXPECT_NEAR (y, 0.25, 1e-6);
 }
+} // namespace BiquadFilterTests

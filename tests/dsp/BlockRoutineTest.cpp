@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+namespace BlockRoutineTests
+{
 using Set = juce::AudioChannelSet;
 
 // Which signal keys the compressor for each bus layout: a quiet main signal is compressed only when
@@ -520,3 +522,4 @@ TEST (BlockRoutine, RandomAutomationKeepsTheOutputFiniteAndBounded)
         EXPECT_LT (peak, 1.0e4) << c.name;
     }
 }
+} // namespace BlockRoutineTests

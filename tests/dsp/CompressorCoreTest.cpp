@@ -8,6 +8,8 @@
 #include <functional>
 #include <limits>
 
+namespace CompressorCoreTests
+{
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -943,3 +945,4 @@ TEST (CompressorCore, ChunkedDetectorsMatchTheSampleStep)
             }
     }
 }
+} // namespace CompressorCoreTests

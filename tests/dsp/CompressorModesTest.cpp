@@ -10,6 +10,8 @@
 #include <limits>
 #include <string>
 
+namespace CompressorModesTests
+{
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -346,3 +348,4 @@ TEST (CompressorModes, TubeSaturationTurnsANaNSampleIntoSilence)
             ASSERT_EQ (withNaN.getSample (ch, i), clean.getSample (ch, i)) << "channel " << ch << " sample " << i;
     }
 }
+} // namespace CompressorModesTests

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+namespace ConcurrencyStressTests
+{
 namespace
 {
 // Every timer among a component's descendants.
@@ -223,3 +225,4 @@ TEST (ConcurrencyStress, AutomationStateAndEditorCallsWhileAudioRuns)
     EXPECT_EQ (bypassed.lag, p.getLatencySamples());
     EXPECT_LT (bypassed.relativeError, 1.0e-6);
 }
+} // namespace ConcurrencyStressTests

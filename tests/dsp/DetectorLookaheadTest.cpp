@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace DetectorLookaheadTests
+{
 namespace
 {
 using Set = juce::AudioChannelSet;
@@ -286,3 +288,4 @@ TEST (DetectorLookahead, FirstLoudSampleIsReducedByTheLookahead)
             }
         }
 }
+} // namespace DetectorLookaheadTests

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace FET_DetectorTests
+{
 using namespace detector_test;
 
 namespace
@@ -134,3 +136,4 @@ TEST (FET_Detector, PrepareKeepsTheEnvelopeAndClearsTheRmsStage)
     EXPECT_EQ (detector.left->rms.windowMs, 0.0);
     EXPECT_NEAR (detector.left->attackCoef, std::exp (-0.4353339357479107 / 96.0), 1e-15);
 }
+} // namespace FET_DetectorTests

@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+namespace FlavorConvolverTests
+{
 namespace
 {
 struct RateCase
@@ -326,3 +328,4 @@ TEST (FlavorConvolver, ReportedLatencyReachesTheHost)
         EXPECT_EQ (latency[1] - latency[0], rc.latency);
     }
 }
+} // namespace FlavorConvolverTests

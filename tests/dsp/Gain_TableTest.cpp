@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Gain_TableTests
+{
 TEST (Gain_Table, ReferenceEntriesAndAccuracyOfEveryEntry)
 {
     EXPECT_EQ (Gain_Table::entry (0), 3.9810709e-07);
@@ -48,3 +50,4 @@ TEST (Gain_Table, LookupInterpolatesAndNeverLeavesTheTable)
     for (double db = -60.0; db <= 0.0; db += 0.37)
         EXPECT_NEAR (Gain_Table::lookup (db) / std::pow (10.0, db / 20.0), 1.0, 2e-3) << db << " dB";
 }
+} // namespace Gain_TableTests

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace HalfBandOversamplerTests
+{
 namespace
 {
 struct Case
@@ -131,3 +133,4 @@ TEST (HalfBandOversampler, StereoMatchesMonoExactly)
     }
 }
 } // namespace
+} // namespace HalfBandOversamplerTests

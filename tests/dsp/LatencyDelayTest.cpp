@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+namespace LatencyDelayTests
+{
 namespace
 {
 // A distinct, never-zero value for every channel and stream position.
@@ -265,3 +267,4 @@ TEST (LatencyDelay, BadRequestsGiveNoDelay)
     line.configure (-50.0, 0.001, 48000, 64, 2);
     EXPECT_EQ (line.getDelaySamples(), 48);
 }
+} // namespace LatencyDelayTests

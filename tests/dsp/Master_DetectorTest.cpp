@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace Master_DetectorTests
+{
 using namespace detector_test;
 
 namespace
@@ -150,3 +152,4 @@ TEST (Master_Detector, GrooveDetectorCompressesAtTenToOneWithInstantAttack)
         ASSERT_EQ (channel.processLinked (s, -s), plain.left->processLinked (s, -s)) << i;
     }
 }
+} // namespace Master_DetectorTests

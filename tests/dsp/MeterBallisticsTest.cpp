@@ -6,6 +6,8 @@
 #include <limits>
 #include <thread>
 
+namespace MeterBallisticsTests
+{
 namespace
 {
 constexpr double rate = 48000.0;
@@ -280,3 +282,4 @@ TEST (MeterBallistics, AudioAndMessageThreadsShareOnlyAtomics)
 
     EXPECT_TRUE (inRange);
 }
+} // namespace MeterBallisticsTests

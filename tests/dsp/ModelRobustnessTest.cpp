@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace ModelRobustnessTests
+{
 // One block of bad detector samples in the middle of a steady signal: every gain stays within 0 < g <= 1,
 // and once the models have released the bad block they compress exactly like an undisturbed twin.
 namespace
@@ -163,3 +165,4 @@ INSTANTIATE_TEST_SUITE_P (Models,
                                            model<Opto_Mode_Detector> ("OptoGlue", true),
                                            model<Tube_Detector> ("Tube", false)),
                           [] (const testing::TestParamInfo<Model>& paramInfo) { return paramInfo.param.name; });
+} // namespace ModelRobustnessTests

@@ -8,6 +8,8 @@
 #include <limits>
 #include <vector>
 
+namespace ModernDetectorTests
+{
 namespace
 {
 double toDb (double gain) { return 20.0 * std::log10 (gain); }
@@ -252,3 +254,4 @@ TEST (ModernDetector, BlockFormMatchesTheSampleCalls)
         }
     }
 }
+} // namespace ModernDetectorTests

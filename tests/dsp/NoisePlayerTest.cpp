@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace NoisePlayerTests
+{
 namespace
 {
 const ReferenceCountedBuffer& loaded (const Noise_Player& p)
@@ -148,3 +150,4 @@ TEST (NoisePlayer, RepeatedPreparesDoNotGrowMemory)
         p.addTo (b, 1.0);
     }
 }
+} // namespace NoisePlayerTests

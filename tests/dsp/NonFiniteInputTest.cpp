@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+namespace NonFiniteInputTests
+{
 namespace
 {
 constexpr double rate = 48000.0;
@@ -116,3 +118,4 @@ TEST (NonFiniteInput, OneBadBlockLeavesNoTrace)
         }
     }
 }
+} // namespace NonFiniteInputTests

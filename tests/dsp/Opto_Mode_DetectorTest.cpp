@@ -8,6 +8,8 @@
 #include <cmath>
 #include <vector>
 
+namespace Opto_Mode_DetectorTests
+{
 using namespace detector_test;
 
 namespace
@@ -191,3 +193,4 @@ TEST (Opto_Mode_Detector, BlockFormMatchesTheSampleCalls)
             }
         }
 }
+} // namespace Opto_Mode_DetectorTests

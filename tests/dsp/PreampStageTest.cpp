@@ -6,6 +6,8 @@
 #include <limits>
 #include <vector>
 
+namespace PreampStageTests
+{
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -509,3 +511,4 @@ TEST (PreampStage, HarmonicSignaturePerSpice)
                 ASSERT_EQ (b.getSample (ch, i), input.getSample (ch, i)) << spice.name;
     }
 }
+} // namespace PreampStageTests

@@ -9,6 +9,8 @@
 #include <tuple>
 #include <vector>
 
+namespace RealFFTTests
+{
 namespace
 {
 using Spectrum = std::vector<std::complex<double>>;
@@ -158,3 +160,4 @@ INSTANTIATE_TEST_SUITE_P (Orders,
                           RealFFTLargeTest,
                           ::testing::Combine (::testing::Values (16, 17, 20), ::testing::Bool()));
 } // namespace
+} // namespace RealFFTTests

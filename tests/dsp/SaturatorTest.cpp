@@ -13,6 +13,8 @@
 #include <random>
 #include <vector>
 
+namespace SaturatorTests
+{
 namespace
 {
 constexpr double pi = 3.14159265358979323846;
@@ -452,3 +454,4 @@ TEST (CurveShaper, CurveValues)
     EXPECT_NEAR (Curve_Shaper::analog (e) / e, 0.741, 1e-9);
     EXPECT_NEAR (Curve_Shaper::classACool (e) / e, 1.57507, 1e-4);
 }
+} // namespace SaturatorTests

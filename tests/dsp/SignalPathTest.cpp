@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+namespace SignalPathTests
+{
 namespace
 {
 constexpr double rate = 48000.0;
@@ -136,3 +138,4 @@ TEST (SignalPath, SilenceStaysSilentWithoutNoise)
         EXPECT_LT (loudest, 1.0e-20) << c.name;
     }
 }
+} // namespace SignalPathTests

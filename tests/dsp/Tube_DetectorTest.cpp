@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 
+namespace Tube_DetectorTests
+{
 using namespace detector_test;
 
 namespace
@@ -124,3 +126,4 @@ TEST (Tube_Detector, SaturationCurveValues)
         EXPECT_NEAR (Tube_Detector::saturate (c.input), c.expected, 1e-9 + std::abs (c.expected) * 1e-6) << c.input;
     EXPECT_EQ (Tube_Detector::saturate (0.0), 0.0); // silence stays exact
 }
+} // namespace Tube_DetectorTests

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <vector>
 
+namespace VCA_DetectorTests
+{
 using namespace detector_test;
 
 namespace
@@ -156,3 +158,4 @@ TEST (VCA_Detector, PunchSetUpAndTransientLiftOnADrumLikeSignal)
     // The 1 ms release recovers fully in the gap: every hit starts like the first.
     EXPECT_NEAR (onsetGain[3], onsetGain[0], 1e-6);
 }
+} // namespace VCA_DetectorTests

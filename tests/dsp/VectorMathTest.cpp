@@ -9,6 +9,8 @@
 #include <random>
 #include <vector>
 
+namespace VectorMathTests
+{
 namespace
 {
 constexpr double inf = std::numeric_limits<double>::infinity();
@@ -106,3 +108,4 @@ TEST (VectorMath, MatchesTheLibraryFunctionsToTheLastPlace)
         }
     }
 }
+} // namespace VectorMathTests

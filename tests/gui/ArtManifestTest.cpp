@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+namespace ArtManifestTests
+{
 namespace
 {
 namespace PictureA = ArtManifest::PictureA;
@@ -160,3 +162,4 @@ TEST (ArtManifest, EveryPictureIsEmbeddedAtItsSize)
         check (e);
     EXPECT_EQ (ArtData::namedResourceListSize, (int) names.size());
 }
+} // namespace ArtManifestTests

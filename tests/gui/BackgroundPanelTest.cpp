@@ -6,6 +6,8 @@
 #include <cstring>
 #include <memory>
 
+namespace BackgroundPanelTests
+{
 namespace
 {
 using A = EditorTestAccess;
@@ -138,3 +140,4 @@ TEST (BackgroundPanel, BuffersItsImagesOnce)
     panel.bufferImagesOnce();
     EXPECT_EQ (panel.backgroundImage->getCachedComponentImage(), cached);
 }
+} // namespace BackgroundPanelTests

@@ -8,6 +8,8 @@
 // put them on a desktop window of the suite's display and move the system pointer; they take
 // turns with the other pointer tests through the shared pointer lock.
 
+namespace CompositeKnobPointerTests
+{
 using namespace KnobTest;
 
 namespace
@@ -424,3 +426,4 @@ TEST (CompositeKnobPointer, PointerAfterDrag)
         stage.removeAllChildren();
     }
 }
+} // namespace CompositeKnobPointerTests

@@ -7,6 +7,8 @@
 // These knobs are never put on the desktop, so the pointer is never over any of them: what the
 // knobs do for changes that do not come from the mouse, and their layout rules.
 
+namespace CompositeKnobTests
+{
 using namespace KnobTest;
 
 TEST (CompositeKnobs, FollowHostChangesAndMoveTheirParameter)
@@ -378,3 +380,4 @@ TEST (CompositeKnobs, DestroyedWithReadOutShownAndEditorOpen)
     mod.reset();
     slider.reset();
 }
+} // namespace CompositeKnobTests

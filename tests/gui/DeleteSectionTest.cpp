@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace DeleteSectionTests
+{
 namespace
 {
 struct Recorder : DeleteSection::Listener
@@ -149,3 +151,4 @@ TEST_F (DeleteSectionTest, Geometry)
     section.layoutControls();
     EXPECT_EQ (section.getDialogImage().getY(), 74);
 }
+} // namespace DeleteSectionTests

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace DiagnosticsOverlayTests
+{
 namespace
 {
 using A = EditorTestAccess;
@@ -187,3 +189,4 @@ TEST_F (DiagnosticsOverlayEditor, EverythingDoublesAtScaleTwo)
     EXPECT_NEAR (drawn[1].getRight(), 2 * drawn[0].getRight(), 8);
     EXPECT_NEAR (drawn[1].getBottom(), 2 * drawn[0].getBottom(), 8);
 }
+} // namespace DiagnosticsOverlayTests

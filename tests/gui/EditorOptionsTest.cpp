@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 
+namespace EditorOptionsTests
+{
 namespace
 {
 using A = EditorTestAccess;
@@ -305,3 +307,4 @@ TEST_F (EditorOptions, ChangesReachTheNextProcessorsEditor)
     EXPECT_EQ (A::browser (*second).menuSection->meterScaleKnob->knob->getValue(), -50.0);
     EXPECT_EQ (A::mainPanel (*second).graphBackKnob->knob->getValue(), 0.25);
 }
+} // namespace EditorOptionsTests

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <memory>
 
+namespace EditorSizingTests
+{
 namespace
 {
 using A = EditorTestAccess;
@@ -321,3 +323,4 @@ TEST_F (EditorSizing, WindowWiderThanItsDisplay)
         e.setCachedComponentImage (nullptr);
     }
 }
+} // namespace EditorSizingTests

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+namespace EditorTests
+{
 namespace
 {
 using A = EditorTestAccess;
@@ -229,3 +231,4 @@ TEST_F (EditorTest, ClicksOnEmptyAreasReachTheMainPanelsCatcher)
     A::panel (e).removeMouseListener (&onPanel);
     A::browser (e).removeMouseListener (&onBrowser);
 }
+} // namespace EditorTests

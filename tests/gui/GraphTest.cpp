@@ -8,6 +8,8 @@
 #include <cmath>
 #include <limits>
 
+namespace GraphTests
+{
 namespace
 {
 double fromDb (double db) { return std::pow (10.0, db / 20.0); }
@@ -323,3 +325,4 @@ TEST_F (GraphTest, HistoryTimerTicksEvery15Milliseconds)
     EXPECT_TRUE (GuiTest::pumpUntil ([&] { return graph.getHistoryView().getInputIndex() <= 530; }));
 }
 } // namespace
+} // namespace GraphTests

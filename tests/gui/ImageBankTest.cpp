@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace ImageBankTests
+{
 namespace
 {
 struct SizeRange
@@ -220,3 +222,4 @@ TEST (ImageBank, DecoderMatchesJuceOnGoodPicturesAndRefusesDamagedOnes)
         EXPECT_FALSE (decodePng (damaged.getData(), damaged.getSize()).isValid());
     }
 }
+} // namespace ImageBankTests

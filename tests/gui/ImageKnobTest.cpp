@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace ImageKnobTests
+{
 namespace
 {
 // Colour that marks frame k of a synthetic strip.
@@ -272,3 +274,4 @@ TEST (ImageKnobs, DragSensitivityAfterConstruction)
     EXPECT_EQ (rotating.getMouseDragSensitivity(), 180);
     EXPECT_EQ (slider.getMouseDragSensitivity(), 160);
 }
+} // namespace ImageKnobTests

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace ImageToggleButtonTests
+{
 namespace
 {
 juce::Image solid (int w, int h, juce::Colour colour)
@@ -140,3 +142,4 @@ TEST (ImageToggleButton, WithoutPictureDrawsNothingAndStillToggles)
     GuiTest::pumpUntil ([&] { return button.button->getToggleState(); });
     EXPECT_TRUE (button.button->getToggleState());
 }
+} // namespace ImageToggleButtonTests

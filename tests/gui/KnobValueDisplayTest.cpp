@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace KnobValueDisplayTests
+{
 namespace
 {
 // A knob with its slider, value label and background, as the composite knobs hold them.
@@ -235,3 +237,4 @@ TEST (KnobValueDisplay, PointerGuards)
     f.knob.showValueDisplay (f.label, f.background);
     EXPECT_EQ (f.label.getParentComponent(), &f.knob);
 }
+} // namespace KnobValueDisplayTests

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+namespace LockPanelTests
+{
 namespace
 {
 struct LockPanelTest : ::testing::Test
@@ -64,3 +66,4 @@ TEST_F (LockPanelTest, SwitchesFlipOnlyTheirOwnLock)
     panel.hideButtons();
     EXPECT_EQ (panel.getNumChildComponents(), 0);
 }
+} // namespace LockPanelTests

@@ -7,6 +7,8 @@
 // desktop window of the suite's display and move the system pointer; they take turns with the
 // other pointer tests through the shared pointer lock.
 
+namespace MainPanelPointerTests
+{
 using namespace PanelTest;
 
 namespace
@@ -260,3 +262,4 @@ TEST (MainPanelPointer, ThresholdDragEndToEnd)
     EXPECT_EQ (recorder.events.indexOf ("change", false, begin), begin + 1)
         << recorder.events.joinIntoString (" ").toStdString();
 }
+} // namespace MainPanelPointerTests

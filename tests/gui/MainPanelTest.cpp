@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 
+namespace MainPanelTests
+{
 using namespace PanelTest;
 
 namespace
@@ -564,3 +566,4 @@ TEST (MainPanel, LookaheadReachesTheLatencyAtDragEnd)
     b.processor.processBlock (buffer, midi);
     EXPECT_EQ (b.processor.getLatencySamples(), before + 480);
 }
+} // namespace MainPanelTests

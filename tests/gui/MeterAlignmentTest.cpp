@@ -8,6 +8,8 @@
 #include <cmath>
 #include <memory>
 
+namespace MeterAlignmentTests
+{
 // The drawn meters and history line up with the scale marks and grid lines of the artwork, which
 // is drawn from the same layout numbers: a mark for d dB on a floor f lies d / f of the way down
 // the meter (or d / f from the right end of a horizontal meter), and a grid line of the history
@@ -115,3 +117,4 @@ TEST_P (MeterAlignmentTest, HistoryInputLineMeetsItsGridLine)
 
 INSTANTIATE_TEST_SUITE_P (Scales, MeterAlignmentTest, ::testing::Values (1.0f, 2.0f));
 } // namespace
+} // namespace MeterAlignmentTests

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace MeterPanelTests
+{
 namespace
 {
 double fromDb (double db) { return std::pow (10.0, db / 20.0); }
@@ -262,3 +264,4 @@ TEST_F (MeterPanelTest, TimerTicksEvery25Milliseconds)
     EXPECT_TRUE (GuiTest::pumpUntil ([&] { return std::abs (readoutValue (panel.getInputReadout()) + 6.0) < 0.05; }));
 }
 } // namespace
+} // namespace MeterPanelTests

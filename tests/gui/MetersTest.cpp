@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace MetersTests
+{
 namespace
 {
 double fromDb (double db) { return std::pow (10.0, db / 20.0); }
@@ -220,3 +222,4 @@ TEST_F (MetersTest, ReductionMeterShowsTheDeeperChannelWithOneFrameOfLag)
     EXPECT_EQ (side.getPixelAt (170, 10), juce::Colour (0xFF402130));
 }
 } // namespace
+} // namespace MetersTests

@@ -8,6 +8,8 @@
 #include <functional>
 #include <set>
 
+namespace ModeSelectorTests
+{
 namespace
 {
 struct Kind
@@ -499,3 +501,4 @@ TEST (ModeSelector, PointerGestures)
     EXPECT_TRUE (s.modeChosen) << "the mode button's click counts as a choice";
     GuiTest::pumpPending();
 }
+} // namespace ModeSelectorTests

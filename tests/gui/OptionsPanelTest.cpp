@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+namespace OptionsPanelTests
+{
 namespace
 {
 struct OptionsPanelTest : ::testing::Test
@@ -288,3 +290,4 @@ TEST_F (OptionsPanelTest, CheckNowRunsOnTheCheckersThread)
     EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !checker->isThreadRunning(); }));
     UpdateCheck::useLocalServerForTests ({});
 }
+} // namespace OptionsPanelTests

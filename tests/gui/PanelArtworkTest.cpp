@@ -10,6 +10,8 @@
 #include <cmath>
 #include <vector>
 
+namespace PanelArtworkTests
+{
 namespace
 {
 juce::Image decode (const ArtManifest::Entry& e)
@@ -206,3 +208,4 @@ TEST (PanelArtwork, HorizontalScaleMarksFollowTheMeterMapping)
         EXPECT_EQ (alphaAt (image, 10, 10), 0) << "the rest of the overlay is clear";
     }
 }
+} // namespace PanelArtworkTests

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace PatchBrowserTests
+{
 namespace
 {
 float mixOf (KQ_Plugin_Template& p) { return p.apvts.getParameter (ParamIds::masterMix)->getValue(); }
@@ -412,3 +414,4 @@ TEST (BrowserLookAndFeels, ColourSets)
     for (const auto& c : cases)
         EXPECT_EQ (c.lookAndFeel.findColour (c.id).getARGB(), c.argb) << std::hex << c.id;
 }
+} // namespace PatchBrowserTests

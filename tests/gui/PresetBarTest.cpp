@@ -10,6 +10,8 @@
 
 #include <memory>
 
+namespace PresetBarTests
+{
 namespace
 {
 using namespace ProductConstants::Ids;
@@ -680,3 +682,4 @@ TEST_F (PresetBarTest, RestoreWithUserSlotBShowsItsNameInSlotA)
     paint();
     EXPECT_FALSE (p.restoredUserPatchB.load());
 }
+} // namespace PresetBarTests

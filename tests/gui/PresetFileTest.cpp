@@ -8,6 +8,8 @@
 
 #include <limits>
 
+namespace PresetFileTests
+{
 namespace
 {
 juce::String sep() { return juce::File::getSeparatorString(); }
@@ -421,3 +423,4 @@ TEST_F (PresetReaderTest, SavedValuesComeBackAtFloatPrecision)
     EXPECT_EQ (browser->getPatchName(), "Round Trip");
     EXPECT_EQ (browser->presetInfo["folder_name"], "UserPreset");
 }
+} // namespace PresetFileTests

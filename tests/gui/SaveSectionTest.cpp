@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace SaveSectionTests
+{
 namespace
 {
 struct Recorder : SaveSection::Listener
@@ -218,3 +220,4 @@ TEST_F (SaveSectionTest, ExportAppendsTheExtensionAndAsksBeforeReplacingAnotherF
     EXPECT_EQ (written, existing);
     EXPECT_NE (existing.loadFileAsString(), "keep");
 }
+} // namespace SaveSectionTests

@@ -10,6 +10,8 @@
 
 #include <set>
 
+namespace UserGuideTests
+{
 namespace
 {
 const juce::String englishName = "LumeniteComp_User_Guide_v1_7.pdf";
@@ -238,3 +240,4 @@ TEST (UserGuideDocuments, TheToolReproducesTheCommittedArchive)
     out.deleteRecursively();
 }
 #endif
+} // namespace UserGuideTests

@@ -5,6 +5,8 @@
 
 #include <vector>
 
+namespace ValueLabelTests
+{
 namespace
 {
 // Records every bounds the editor takes.
@@ -105,3 +107,4 @@ TEST (ValueLabel, EditorRecentresAfterEveryChangeAndSettles)
     label.hideEditor (true);
     label.setLookAndFeel (nullptr);
 }
+} // namespace ValueLabelTests

@@ -13,6 +13,8 @@
 #include <memory>
 #include <vector>
 
+namespace CompressionHostTests
+{
 namespace
 {
 constexpr double rate = 48000.0;
@@ -290,3 +292,4 @@ INSTANTIATE_TEST_SUITE_P (Plugins,
                           Compression_Host,
                           ::testing::Values (PluginKind::vst3, PluginKind::vst2),
                           pluginKindName);
+} // namespace CompressionHostTests

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace FlavorHostTests
+{
 namespace
 {
 HostedPlugin loadVst3 (double rate, int blockSize) { return HostedPlugin (PluginKind::vst3, rate, blockSize); }
@@ -146,3 +148,4 @@ TEST (FlavorHost, EveryFlavourChangesTheOutputSpectrum)
         }
     }
 }
+} // namespace FlavorHostTests

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+namespace HostTests
+{
 namespace
 {
 void fillNoise (juce::AudioBuffer<float>& buffer, int seed)
@@ -396,3 +398,4 @@ TEST_P (Host, StateRoundTrips)
 }
 
 INSTANTIATE_TEST_SUITE_P (Plugins, Host, ::testing::Values (PluginKind::vst3, PluginKind::vst2), pluginKindName);
+} // namespace HostTests

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace StateHostTests
+{
 namespace
 {
 // A plug-in with every bus enabled and prepared, as a host runs it.
@@ -116,3 +118,4 @@ void roundTrip (PluginKind kind)
 TEST (StateHost, Vst3ChunkRoundTrip) { roundTrip (PluginKind::vst3); }
 
 TEST (StateHost, Vst2ChunkRoundTrip) { roundTrip (PluginKind::vst2); }
+} // namespace StateHostTests

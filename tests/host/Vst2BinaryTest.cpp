@@ -14,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+namespace Vst2BinaryTests
+{
 namespace
 {
 // The VST 2.4 effect structure and pin properties, by layout.
@@ -236,3 +238,4 @@ TEST_F (Vst2Binary, LatencyChangeReachesTheHostOffTheAudioThread)
     EXPECT_FALSE (ioChangedOnAudioThread.load());
     EXPECT_EQ (effect->initialDelay, 240);
 }
+} // namespace Vst2BinaryTests

@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+namespace OpenerTests
+{
 TEST (PlatformOpener, OnlyPlainHttpsLinksAreOpened)
 {
     juce::StringArray opened;
@@ -111,3 +113,4 @@ TEST (PlatformOpenerProcess, ThePathArrivesAsOneUnchangedArgument)
     recordFile.deleteFile();
 }
 #endif
+} // namespace OpenerTests

@@ -61,6 +61,8 @@ TEST (Platform, FoldersResolveUnderTheUsersHome)
 }
 #endif
 
+namespace PlatformTests
+{
 TEST (Platform, UnresolvableOrRootFoldersGiveNothing)
 {
     for (const auto& root : {juce::File(), juce::File ("/")})
@@ -82,3 +84,4 @@ TEST (Platform, LanguageIsLowerCaseAndOverridable)
     const auto language = Platform::userLanguage();
     EXPECT_EQ (language, language.toLowerCase());
 }
+} // namespace PlatformTests

@@ -12,6 +12,18 @@ function(lumenite_precompile_headers target)
     if(NOT LUMENITE_PRECOMPILED_HEADERS)
         return()
     endif()
+    # A target whose sources all fit in one unity batch (cmake/UnityBuild.cmake) parses the headers
+    # once anyway: a precompiled header would only add its own compile.
+    get_target_property(unity ${target} UNITY_BUILD)
+    if(unity)
+        get_target_property(batch_size ${target} UNITY_BUILD_BATCH_SIZE)
+        get_target_property(sources ${target} SOURCES)
+        list(FILTER sources INCLUDE REGEX "\\.(cpp|cxx|cc)$")
+        list(LENGTH sources source_count)
+        if(source_count LESS_EQUAL batch_size)
+            return()
+        endif()
+    endif()
     target_precompile_headers(${target} PRIVATE
         <juce_audio_processors/juce_audio_processors.h>
         <juce_audio_formats/juce_audio_formats.h>

@@ -20,14 +20,15 @@ if [[ ${LUMENITE_WINE_SESSION:-} != "$prefix" ]]; then
     exec "$(dirname "$0")/wine-session.sh" "$prefix" "$0" "$prefix" "$@"
 fi
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+# Without address-space randomisation, as tools/wine-session.sh explains.
+wine=(setarch -R "$(command -v wine64 || echo /usr/lib/wine/wine64)")
 errors=$(mktemp)
 recorded=$(mktemp)
 trap 'rm -f "$errors" "$recorded"' EXIT
 # The test programs write the status they end with here (Wine sees the Unix root as drive Z:).
 export LUMENITE_EXIT_STATUS_FILE="Z:$recorded"
 status=0
-"$wine" "$@" 2>"$errors" || status=$?
+"${wine[@]}" "$@" 2>"$errors" || status=$?
 # Wine's server kills (SIGKILL) a process whose Unix side has not exited a second after its last
 # thread ended, which happens on a loaded machine: the program had finished, with the status it
 # recorded.

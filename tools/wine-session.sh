@@ -22,7 +22,11 @@ shift
 mkdir -p "$prefix"
 prefix=$(cd "$prefix" && pwd -P)
 
-wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
+# Wine programs start without address-space randomisation. Debian's Wine has no preloader to
+# reserve Windows' fixed addresses before anything else is mapped, and a randomised heap now and
+# then lies on the shared user data page (0x7ffe0000): the program then dies before it runs
+# ("failed to map the shared user data"). tools/wine-run.sh starts the test programs the same way.
+wine=(setarch -R "$(command -v wine64 || echo /usr/lib/wine/wine64)")
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 export WINEPREFIX="$prefix"
 # Wine's error channel only: tools/wine-run.sh keeps it and shows it when a program fails.
@@ -45,7 +49,7 @@ quiet "$wineserver" -k || true
 quiet "$wineserver" -w || true
 
 if [[ ! -f "$prefix/.ready" ]]; then
-    WINEDEBUG=-all quiet "$wine" wineboot --init
+    WINEDEBUG=-all quiet "${wine[@]}" wineboot --init
     quiet "$wineserver" -w
     for folder in "$prefix"/drive_c/users/*/*; do
         if [[ -L "$folder" ]]; then
@@ -83,7 +87,7 @@ export DISPLAY=":$(head -n 1 "$displayfile")"
 # call; they are started detached from stdout and stderr, or they would keep ctest's output pipe
 # open and every test waiting for seconds.
 quiet "$wineserver" -p
-WINEDEBUG=-all quiet "$wine" rundll32.exe user32.dll,GetDesktopWindow || true
+WINEDEBUG=-all quiet "${wine[@]}" rundll32.exe user32.dll,GetDesktopWindow || true
 
 export LUMENITE_WINE_SESSION="$prefix"
 status=0

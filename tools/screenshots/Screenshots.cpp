@@ -61,6 +61,14 @@ void collectTimers (juce::Component& component, juce::Array<juce::Timer*>& timer
     }
 }
 
+// Delivers what is waiting on the message queue (the read-outs' value notifications).
+void deliverMessages()
+{
+    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
+    {
+    }
+}
+
 bool writePng (const juce::Image& image, const juce::File& file)
 {
     file.deleteFile();
@@ -109,6 +117,10 @@ bool shoot (bool compact, const juce::File& file, bool presetListOpen = false)
         processor.processBlock (buffer, midi);
         for (auto* timer : timers)
             timer->timerCallback();
+        // A host's window paints between the ticks, and the meters take their held values in
+        // paint: without these paints the read-outs would never see a drawn value.
+        deliverMessages();
+        (void) editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     }
 
     if (presetListOpen)
@@ -125,9 +137,7 @@ bool shoot (bool compact, const juce::File& file, bool presetListOpen = false)
     }
 
     // Deliver the read-outs' value notifications, then paint.
-    for (int i = 0; i < 10000 && juce::dispatchNextMessageOnSystemQueue (true); ++i)
-    {
-    }
+    deliverMessages();
     const auto image = editor->createComponentSnapshot (editor->getLocalBounds(), true, 1.0f);
     processor.editorBeingDeleted (editor.get()); // as the plug-in wrapper does before deleting it
     editor.reset();

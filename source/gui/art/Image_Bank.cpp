@@ -101,14 +101,14 @@ JUCE_IMPLEMENT_SINGLETON (Pictures)
 
 PictureStore& store() { return Pictures::getInstance()->store; }
 
-// The picture whose embedded bytes start at `data`, or -1.
-int indexOfData (const void* data)
+// The picture whose embedded bytes these are, or -1.
+int indexOfData (const void* data, size_t size)
 {
     for (auto bank : {ArtManifest::Bank::imageBank, ArtManifest::Bank::imageBank2, ArtManifest::Bank::editor})
     {
         const auto& table = resources (bank);
         for (size_t n = 0; n < table.size(); ++n)
-            if (table[n].data == data)
+            if (table[n].data == data && table[n].size == size)
                 return firstIndex (bank) + (int) n;
     }
     return -1;
@@ -127,7 +127,7 @@ juce::Image decode (const void* data, size_t size)
 {
     if (data == nullptr || size == 0)
         return {};
-    if (const int index = indexOfData (data); index >= 0)
+    if (const int index = indexOfData (data, size); index >= 0)
         return store().get (index);
 
     // Other bytes go through JUCE's image cache, keyed by their address as

@@ -1,5 +1,5 @@
-// The editor's costs: the first opening of a process (both image banks and the editor's own
-// pictures decoded from an empty image cache), one full paint of the opened editor, one tick of
+// The editor's costs: the first opening of a process (a child process: every picture decoded,
+// every static new), a later opening, one full paint of the opened editor, one tick of
 // the meter panel (its timer and the painting of the three meters it repaints) and one tick of
 // the graph (three history samples and the painting of the history with the curve over it), each
 // at scale 1 and 2, and two clicks on the preset bar: the browse click that opens the factory
@@ -24,6 +24,9 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <memory>
 
 namespace
@@ -55,21 +58,82 @@ double decodedBytes (const Bank& bank)
     return bytes;
 }
 
-void firstOpening (benchmark::State& state)
+// The editor made and painted once, as a host shows it: from createEditor to the first full paint.
+void openAndPaint (KQ_Plugin_Template& processor)
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+    benchmark::DoNotOptimize (image.getPixelData());
+    processor.editorBeingDeleted (editor.get());
+}
+
+double processCpuMs() { return 1000.0 * (double) std::clock() / CLOCKS_PER_SEC; }
+
+// A line of /proc/self/status in megabytes (0 where there is none).
+double statusMB (const char* key)
+{
+    juce::StringArray lines;
+    lines.addLines (juce::File ("/proc/self/status").loadFileAsString());
+    for (const auto& line : lines)
+        if (line.startsWith (key))
+            return line.fromFirstOccurrenceOf (":", false, false).trim().getDoubleValue() / 1024.0;
+    return 0.0;
+}
+
+constexpr const char* firstOpeningFlag = "--first-opening-child";
+
+// The child's side of firstOpening: one opening in a process whose statics and image cache are
+// all new. Prints the wall and CPU milliseconds and the resident megabytes after it.
+void firstOpeningChild()
 {
     PreparedProcessor prepared (1.0f);
+    const auto cpuBefore = processCpuMs();
+    const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
+    openAndPaint (prepared.processor);
+    const auto wall = juce::Time::getMillisecondCounterHiRes() - wallBefore;
+    const auto cpu = processCpuMs() - cpuBefore;
+    std::printf ("%.3f %.3f %.1f %.1f\n", wall, cpu, statusMB ("VmRSS"), statusMB ("VmHWM"));
+}
+
+// The first opening in a process: each iteration runs this program again as a child that opens
+// one editor; the time is the child's, from createEditor to the first full paint. Counters: its
+// CPU time (all its threads) and its resident memory after the opening (peak in rssPeakMB).
+void firstOpening (benchmark::State& state)
+{
+    const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    double cpu = 0.0, rss = 0.0, peak = 0.0;
     for (auto _ : state)
     {
-        state.PauseTiming();
-        juce::ImageCache::releaseUnusedImages(); // nothing decoded is kept from the last round
-        state.ResumeTiming();
-        std::unique_ptr<juce::AudioProcessorEditor> editor (prepared.processor.createEditorIfNeeded());
-        benchmark::DoNotOptimize (editor.get());
-        state.PauseTiming();
-        prepared.processor.editorBeingDeleted (editor.get());
-        editor.reset();
-        state.ResumeTiming();
+        juce::ChildProcess child;
+        if (!child.start (juce::StringArray{self.getFullPathName(), firstOpeningFlag}, juce::ChildProcess::wantStdOut))
+        {
+            state.SkipWithError ("the child did not start");
+            break;
+        }
+        const auto output = child.readAllProcessOutput().trim();
+        const auto figures = juce::StringArray::fromTokens (output.fromLastOccurrenceOf ("\n", false, false), false);
+        if (child.getExitCode() != 0 || figures.size() != 4)
+        {
+            state.SkipWithError ("the child did not report");
+            break;
+        }
+        state.SetIterationTime (figures[0].getDoubleValue() / 1000.0);
+        cpu += figures[1].getDoubleValue();
+        rss = figures[2].getDoubleValue();
+        peak = figures[3].getDoubleValue();
     }
+    state.counters["cpuMs"] = benchmark::Counter (cpu, benchmark::Counter::kAvgIterations);
+    state.counters["rssMB"] = rss;
+    state.counters["rssPeakMB"] = peak;
+}
+
+// A later opening in the same process: every picture is decoded already.
+void laterOpening (benchmark::State& state)
+{
+    PreparedProcessor prepared (1.0f);
+    openAndPaint (prepared.processor);
+    for (auto _ : state)
+        openAndPaint (prepared.processor);
 
     const Image_Bank bank;
     const Image_Bank_2 bank2;
@@ -214,7 +278,8 @@ void presetStep (benchmark::State& state)
 
 BENCHMARK (browseOpensFactoryList)->Unit (benchmark::kMillisecond);
 BENCHMARK (presetStep)->Unit (benchmark::kMicrosecond);
-BENCHMARK (firstOpening)->Unit (benchmark::kMillisecond)->Iterations (5);
+BENCHMARK (firstOpening)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (5);
+BENCHMARK (laterOpening)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK (fullPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (meterTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (graphTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
@@ -222,6 +287,7 @@ BENCHMARK (graphTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juceInitialiser;
+    const bool firstOpeningRun = argc == 2 && std::strcmp (argv[1], firstOpeningFlag) == 0;
 
     // An empty temporary folder for the platform folders: the user's settings never count.
     const auto temporary = juce::File::getSpecialLocation (juce::File::tempDirectory)
@@ -231,11 +297,18 @@ int main (int argc, char** argv)
     // Painting the editor never starts the update check: nothing here asks the network.
     updateStartPending = false;
 
-    benchmark::Initialize (&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments (argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    if (firstOpeningRun)
+    {
+        firstOpeningChild();
+    }
+    else
+    {
+        benchmark::Initialize (&argc, argv);
+        if (benchmark::ReportUnrecognizedArguments (argc, argv))
+            return 1;
+        benchmark::RunSpecifiedBenchmarks();
+        benchmark::Shutdown();
+    }
 
     Platform::setOverrides ({});
     temporary.deleteRecursively();

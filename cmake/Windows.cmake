@@ -13,7 +13,7 @@ set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
 # Wine (Google Benchmark has no mingw package: it is cross-built from Debian's sources as well).
 option(LUMENITE_WINDOWS_BENCH "Cross-build Google Benchmark and the benchmarks for Windows" OFF)
 
-# libpng and libjpeg, cross-built from Debian's sources once per build folder.
+# libpng, libjpeg and libdeflate, cross-built from Debian's sources once per build folder.
 set(LUMENITE_CROSS_PREFIX "${CMAKE_BINARY_DIR}/cross-deps/prefix")
 set(lumenite_cross_deps_args "${CMAKE_BINARY_DIR}")
 if(LUMENITE_WINDOWS_BENCH)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the static libraries JUCE needs on Windows and that mingw-w64 lacks on Debian
-# (libpng, libjpeg-turbo), from Debian's own source packages with Debian's patches applied.
+# Cross-builds the static libraries JUCE and the picture decoder need on Windows and that
+# mingw-w64 lacks on Debian (libpng, libjpeg-turbo, libdeflate), from Debian's own source packages
+# with Debian's patches applied.
 #
 #   tools/cross-deps.sh <build folder> [--with-benchmark]
 #
@@ -28,9 +29,12 @@ root="$build/cross-deps"
 prefix="$root/prefix"
 stamp="$prefix/.complete"
 benchmark_stamp="$prefix/.benchmark"
+# libdeflate came later than the other two: a prefix made before it gets it added.
+deflate_stamp="$prefix/.deflate"
 toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 packages=()
 [[ -f "$stamp" ]] || packages+=(libpng1.6 libjpeg-turbo)
+[[ -f "$stamp" && -f "$deflate_stamp" ]] || packages+=(libdeflate)
 [[ $with_benchmark -eq 0 || -f "$benchmark_stamp" ]] || packages+=(benchmark)
 if [[ ${#packages[@]} -eq 0 ]]; then
     exit 0
@@ -105,6 +109,22 @@ build_images() {
     echo "cross-deps: static libpng and libjpeg in $prefix"
 }
 
+# libdeflate has a plain Makefile (CMake support came with 1.15): the static library alone, built
+# in a copy of the source so the unpacked tree stays clean.
+build_deflate() {
+    local src
+    src=$(echo "$root"/src/libdeflate-[0-9]*)
+    rm -rf "$root/build/deflate"
+    mkdir -p "$root/build"
+    cp -r "$src" "$root/build/deflate"
+    make -C "$root/build/deflate" -j "$jobs" CC=x86_64-w64-mingw32-gcc-posix AR=x86_64-w64-mingw32-gcc-ar-posix \
+        CFLAGS=-O2 libdeflatestatic.lib >"$root/build-deflate.log"
+    cp "$root/build/deflate/libdeflate.h" "$prefix/include/"
+    cp "$root/build/deflate/libdeflatestatic.lib" "$prefix/lib/libdeflate.a"
+    touch "$deflate_stamp"
+    echo "cross-deps: static libdeflate in $prefix"
+}
+
 # Google Benchmark as a static library with its CMake package, which find_package(benchmark) finds
 # in the prefix.
 build_benchmark() {
@@ -124,4 +144,5 @@ build_benchmark() {
 }
 
 [[ -f "$stamp" ]] || build_images
+[[ -f "$deflate_stamp" ]] || build_deflate
 [[ $with_benchmark -eq 0 || -f "$benchmark_stamp" ]] || build_benchmark

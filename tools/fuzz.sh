@@ -10,7 +10,8 @@ cd "$here"
 
 dir=build-asan
 ./tools/configure-asan.sh
-cmake --build "$dir" --target LumeniteStateFuzzer LumeniteSettingsFuzzer LumenitePresetFuzzer LumeniteUpdateDocumentFuzzer --parallel
+cmake --build "$dir" --target LumeniteStateFuzzer LumeniteSettingsFuzzer LumenitePresetFuzzer LumeniteUpdateDocumentFuzzer \
+    LumenitePngFuzzer --parallel
 
 seconds=${FUZZ_SECONDS:-30}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
@@ -31,7 +32,7 @@ run() {
         -artifact_prefix="$dir/findings-$name/" -print_final_stats=1 >"$dir/fuzz-$name.log" 2>&1
 }
 
-echo "Fuzzing the state chunk, the settings file, preset files and the update document for ${seconds} s"
+echo "Fuzzing the state chunk, the settings file, preset files, the update document and the picture decoder for ${seconds} s"
 run state LumeniteStateFuzzer &
 state_pid=$!
 run settings LumeniteSettingsFuzzer &
@@ -40,9 +41,11 @@ run preset LumenitePresetFuzzer &
 preset_pid=$!
 run update LumeniteUpdateDocumentFuzzer &
 update_pid=$!
+run png LumenitePngFuzzer &
+png_pid=$!
 
 failed=0
-for name in state settings preset update; do
+for name in state settings preset update png; do
     pid_var="${name}_pid"
     if wait "${!pid_var}"; then
         echo "$name: $(grep -E '^Done' "$dir/fuzz-$name.log")"

@@ -20,7 +20,7 @@ sudo_cmd=()
 install_packages() {
     "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 update
     # clang-14 with its runtimes and symbolizer builds the fuzz targets. The last two lines are for
-    # the Windows cross build (mingw-w64, Debian's sources of libpng and libjpeg via dpkg-dev, Wine
+    # the Windows cross build (mingw-w64, Debian's sources of libpng, libjpeg and libdeflate via dpkg-dev, Wine
     # to run the tests, locales for the language tests). weasyprint, fonts-noto-cjk and poppler-utils
     # make and check the user guides (tools/guide-gen).
     DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends \
@@ -28,7 +28,7 @@ install_packages() {
         googletest libgtest-dev libbenchmark-dev juce-modules-source fst-dev libasound2-dev libcurl4-openssl-dev \
         libfreetype-dev libfontconfig1-dev libx11-dev libxext-dev libxrandr-dev libxinerama-dev \
         libxcursor-dev libxrender-dev libxcomposite-dev libflac-dev libvorbis-dev libogg-dev \
-        libpng-dev libjpeg-dev zlib1g-dev fonts-dejavu-core xvfb xauth x11-utils clang-14 clang-format-14 libclang-rt-14-dev llvm-14 \
+        libpng-dev libjpeg-dev zlib1g-dev libdeflate-dev fonts-dejavu-core xvfb xauth x11-utils clang-14 clang-format-14 libclang-rt-14-dev llvm-14 \
         mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix libz-mingw-w64-dev \
         dpkg-dev debian-archive-keyring wine64 locales \
         weasyprint fonts-noto-cjk poppler-utils

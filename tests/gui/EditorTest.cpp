@@ -231,4 +231,21 @@ TEST_F (EditorTest, ClicksOnEmptyAreasReachTheMainPanelsCatcher)
     A::panel (e).removeMouseListener (&onPanel);
     A::browser (e).removeMouseListener (&onBrowser);
 }
+TEST_F (EditorTest, ALaterOpeningDecodesNoPictureAgain)
+{
+    for (bool compact : {false, true})
+    {
+        auto editor = open (1.0f, compact);
+        (void) editor->createComponentSnapshot (editor->getLocalBounds());
+    }
+    juce::ImageCache::releaseUnusedImages(); // as after the cache's time-out
+
+    const auto decoded = ArtImages::decodedPictures();
+    for (bool compact : {false, true})
+    {
+        auto editor = open (1.5f, compact);
+        (void) editor->createComponentSnapshot (editor->getLocalBounds());
+    }
+    EXPECT_EQ (ArtImages::decodedPictures(), decoded);
+}
 } // namespace EditorTests

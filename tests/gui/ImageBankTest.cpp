@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <type_traits>
 #include <utility>
@@ -136,8 +138,22 @@ static_assert (indexedBy<Image_Bank, PictureA::Name> && indexedBy<Image_Bank_2, 
 static_assert (!indexedBy<Image_Bank, int> && !indexedBy<Image_Bank, PictureB::Name>);
 static_assert (!indexedBy<Image_Bank_2, int> && !indexedBy<Image_Bank_2, PictureA::Name>);
 
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+        return false;
+    const juce::Image::BitmapData x (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData y (b, juce::Image::BitmapData::readOnly);
+    for (int row = 0; row < a.getHeight(); ++row)
+        if (std::memcmp (x.getLinePointer (row), y.getLinePointer (row), (size_t) (a.getWidth() * x.pixelStride)) != 0)
+            return false;
+    return true;
+}
+
+// Every member at its manifest size, with the pixels JUCE's own reader makes of its resource: each
+// picture landed in its own member, whichever thread decoded it.
 template <typename Bank, std::size_t N>
-void expectDecodedAtManifestSizes (const Bank& bank, const std::array<ArtManifest::Entry, N>& entries)
+void expectDecodedAsJuceReadsThem (const Bank& bank, const std::array<ArtManifest::Entry, N>& entries)
 {
     ASSERT_EQ (bank.images.size(), N);
     for (std::size_t n = 0; n < N; ++n)
@@ -146,7 +162,146 @@ void expectDecodedAtManifestSizes (const Bank& bank, const std::array<ArtManifes
         ASSERT_TRUE (image.isValid()) << entries[n].fileName;
         EXPECT_EQ (image.getWidth(), entries[n].width) << entries[n].fileName;
         EXPECT_EQ (image.getHeight(), entries[n].height) << entries[n].fileName;
+        const auto resource = ArtImages::resourceFor (entries[n].bank, entries[n].member);
+        EXPECT_TRUE (samePixels (image, juce::ImageFileFormat::loadFrom (resource.data, resource.size)))
+            << entries[n].fileName;
     }
+}
+
+// PNG files written here byte by byte, for the kinds and faults the embedded pictures lack.
+struct PngSpec
+{
+    int width = 9, height = 7;
+    int bitDepth = 8, colourType = 6; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
+    bool interlaced = false;
+    int paletteEntries = 0, transparentEntries = 0;
+    std::vector<int> filters{0, 1, 2, 3, 4}; // one per row, repeated
+    int streamBytesAdded = 0;                // more image data than the rows take
+    int streamBytesDropped = 0;              // the image data's end cut off
+    bool damagedChunk = false;               // a wrong checksum on the last image data chunk
+    bool indexPastPalette = false;
+};
+
+uint32_t crc32Of (const juce::MemoryBlock& block)
+{
+    uint32_t crc = ~0u;
+    for (size_t i = 0; i < block.getSize(); ++i)
+    {
+        crc ^= (uint8_t) block[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void appendChunk (juce::MemoryOutputStream& out, const char* type, const juce::MemoryBlock& body, bool damaged = false)
+{
+    juce::MemoryBlock typed (type, 4);
+    typed.append (body.getData(), body.getSize());
+    out.writeIntBigEndian ((int) body.getSize());
+    out.write (typed.getData(), typed.getSize());
+    out.writeIntBigEndian ((int) (crc32Of (typed) ^ (damaged ? 1u : 0u)));
+}
+
+juce::MemoryBlock randomBytes (juce::Random& random, int count, int below = 256)
+{
+    juce::MemoryBlock bytes ((size_t) count);
+    for (int i = 0; i < count; ++i)
+        bytes[i] = (char) random.nextInt (below);
+    return bytes;
+}
+
+juce::MemoryBlock makePng (const PngSpec& spec)
+{
+    const int channels = spec.colourType == 6 ? 4 : spec.colourType == 2 ? 3 : spec.colourType == 4 ? 2 : 1;
+    juce::Random random (7);
+
+    // The rows of each pass (one pass without interlacing, Adam7's seven with it), each behind its
+    // filter byte.
+    struct Pass
+    {
+        int x, y, dx, dy;
+    };
+    const std::vector<Pass> passes = spec.interlaced ? std::vector<Pass>{{0, 0, 8, 8},
+                                                                         {4, 0, 8, 8},
+                                                                         {0, 4, 4, 8},
+                                                                         {2, 0, 4, 4},
+                                                                         {0, 2, 2, 4},
+                                                                         {1, 0, 2, 2},
+                                                                         {0, 1, 1, 2}}
+                                                     : std::vector<Pass>{{0, 0, 1, 1}};
+    // Pixels first, then each row filtered against the one above it, as an encoder does.
+    const int bpp = std::max (1, channels * spec.bitDepth / 8);
+    const auto predict = [] (int filter, int a, int b, int c)
+    {
+        const int p = a + b - c, pa = std::abs (p - a), pb = std::abs (p - b), pc = std::abs (p - c);
+        return filter == 1   ? a
+               : filter == 2 ? b
+               : filter == 3 ? (a + b) / 2
+               : filter == 4 ? (pa <= pb && pa <= pc ? a
+                                : pb <= pc           ? b
+                                                     : c)
+                             : 0;
+    };
+    juce::MemoryBlock raw;
+    size_t row = 0;
+    for (const auto& pass : passes)
+    {
+        const int w = (spec.width - pass.x + pass.dx - 1) / pass.dx, h = (spec.height - pass.y + pass.dy - 1) / pass.dy;
+        if (w <= 0 || h <= 0)
+            continue;
+        const int rowBytes = (w * channels * spec.bitDepth + 7) / 8;
+        juce::MemoryBlock above ((size_t) rowBytes, true);
+        for (int y = 0; y < h; ++y, ++row)
+        {
+            const int filter = spec.filters[row % spec.filters.size()];
+            const auto pixels = randomBytes (random, rowBytes, spec.colourType == 3 ? spec.paletteEntries : 256);
+            raw.append ("", 1);
+            raw[raw.getSize() - 1] = (char) filter;
+            for (int i = 0; i < rowBytes; ++i)
+            {
+                const int a = i >= bpp ? (uint8_t) pixels[i - bpp] : 0, b = (uint8_t) above[i];
+                const int c = i >= bpp ? (uint8_t) above[i - bpp] : 0;
+                const char filtered = (char) ((uint8_t) pixels[i] - predict (filter, a, b, c));
+                raw.append (&filtered, 1);
+            }
+            above = pixels;
+        }
+    }
+    if (spec.indexPastPalette)
+        raw[2] = (char) spec.paletteEntries; // the first row's second pixel
+    raw.append (juce::MemoryBlock ((size_t) spec.streamBytesAdded, true).getData(), (size_t) spec.streamBytesAdded);
+
+    juce::MemoryOutputStream compressed;
+    {
+        juce::GZIPCompressorOutputStream zlib (compressed, 9);
+        zlib.write (raw.getData(), raw.getSize());
+    }
+    auto stream = compressed.getMemoryBlock();
+    stream.setSize (stream.getSize() - (size_t) spec.streamBytesDropped);
+
+    juce::MemoryOutputStream png;
+    png.write ("\x89PNG\r\n\x1a\n", 8);
+    juce::MemoryOutputStream header;
+    header.writeIntBigEndian (spec.width);
+    header.writeIntBigEndian (spec.height);
+    for (int v : {spec.bitDepth, spec.colourType, 0, 0, spec.interlaced ? 1 : 0})
+        header.writeByte ((char) v);
+    appendChunk (png, "IHDR", header.getMemoryBlock());
+    if (spec.paletteEntries > 0)
+        appendChunk (png, "PLTE", randomBytes (random, spec.paletteEntries * 3));
+    if (spec.transparentEntries > 0)
+        appendChunk (png, "tRNS", randomBytes (random, spec.transparentEntries));
+    appendChunk (png, "tEXt", juce::MemoryBlock ("Comment\0made by the test", 24));
+    // The image data in two chunks, as encoders split it.
+    const auto half = stream.getSize() / 2;
+    appendChunk (png, "IDAT", juce::MemoryBlock (stream.getData(), half));
+    appendChunk (png,
+                 "IDAT",
+                 juce::MemoryBlock (static_cast<const char*> (stream.getData()) + half, stream.getSize() - half),
+                 spec.damagedChunk);
+    appendChunk (png, "IEND", {});
+    return png.getMemoryBlock();
 }
 } // namespace
 
@@ -158,12 +313,12 @@ TEST (ImageBank, ManifestHasEveryMemberAtItsSize)
     expectManifestSizes (ArtManifest::imageBank2, bank2Sizes);
 }
 
-TEST (ImageBank, DecodesEveryPictureAtItsSizeAndSharesPixelsWithALaterCopy)
+TEST (ImageBank, DecodesEveryPictureIntoItsMemberAndSharesPixelsWithALaterCopy)
 {
     Image_Bank_2 first2;
     Image_Bank first;
-    expectDecodedAtManifestSizes (first, ArtManifest::imageBank);
-    expectDecodedAtManifestSizes (first2, ArtManifest::imageBank2);
+    expectDecodedAsJuceReadsThem (first, ArtManifest::imageBank);
+    expectDecodedAsJuceReadsThem (first2, ArtManifest::imageBank2);
 
     Image_Bank second;
     Image_Bank_2 second2;
@@ -220,6 +375,83 @@ TEST (ImageBank, DecoderMatchesJuceOnGoodPicturesAndRefusesDamagedOnes)
         static_cast<char*> (damaged.getData())[40] ^= 0x5a;
         static_cast<char*> (damaged.getData())[resource.size / 2] ^= 0x5a;
         EXPECT_FALSE (decodePng (damaged.getData(), damaged.getSize()).isValid());
+    }
+}
+} // namespace ImageBankTests
+
+namespace ImageBankTests
+{
+TEST (ImageBank, DecoderReadsEveryKindAsLibpngDoesAndRefusesWhatLibpngRefuses)
+{
+    struct Case
+    {
+        const char* name;
+        PngSpec spec;
+        bool decodes;
+    };
+    const auto spec = [] (auto change)
+    {
+        PngSpec s;
+        change (s);
+        return s;
+    };
+    const Case cases[] = {
+        {"RGBA, every filter", {}, true},
+        {"RGB, every filter", spec ([] (PngSpec& s) { s.colourType = 2; }), true},
+        {"palette with transparency, every filter",
+         spec (
+             [] (PngSpec& s)
+             {
+                 s.colourType = 3;
+                 s.paletteEntries = 40;
+                 s.transparentEntries = 25;
+             }),
+         true},
+        {"palette, opaque",
+         spec (
+             [] (PngSpec& s)
+             {
+                 s.colourType = 3;
+                 s.paletteEntries = 256;
+             }),
+         true},
+        {"palette index past its end",
+         spec (
+             [] (PngSpec& s)
+             {
+                 s.colourType = 3;
+                 s.paletteEntries = 12;
+                 s.indexPastPalette = true;
+             }),
+         true},
+        {"more image data than rows", spec ([] (PngSpec& s) { s.streamBytesAdded = 40; }), true},
+        {"grey", spec ([] (PngSpec& s) { s.colourType = 0; }), true},
+        {"grey and alpha", spec ([] (PngSpec& s) { s.colourType = 4; }), true},
+        {"16-bit RGBA", spec ([] (PngSpec& s) { s.bitDepth = 16; }), true},
+        {"interlaced", spec ([] (PngSpec& s) { s.interlaced = true; }), true},
+        {"a row with filter 5",
+         spec (
+             [] (PngSpec& s) {
+                 s.filters = {0, 2, 5};
+             }),
+         false},
+        {"image data cut short", spec ([] (PngSpec& s) { s.streamBytesDropped = 12; }), false},
+        {"a damaged image data chunk", spec ([] (PngSpec& s) { s.damagedChunk = true; }), false},
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const auto png = makePng (c.spec);
+        const auto ours = decodePng (png.getData(), png.getSize());
+        const auto libpngs = decodePngWithLibpng (png.getData(), png.getSize());
+        ASSERT_EQ (ours.isValid(), c.decodes);
+        ASSERT_EQ (libpngs.isValid(), c.decodes);
+        if (c.decodes)
+        {
+            EXPECT_EQ (ours.getBounds(), juce::Rectangle<int> (c.spec.width, c.spec.height));
+            EXPECT_TRUE (samePixels (ours, libpngs));
+        }
     }
 }
 } // namespace ImageBankTests

@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <array>
+#include <vector>
 
 // The banks' member names (ArtManifest), as the editor's code spells them.
 namespace PictureA = ArtManifest::PictureA;
@@ -12,9 +13,9 @@ namespace PictureB = ArtManifest::PictureB;
 
 // The editor's pictures of one bank, decoded from the embedded PNG data in manifest order.
 // Member n of `images` is picture n of the bank (An, Bn); the bank is indexed by its pictures'
-// names. Every copy goes through JUCE's image cache, keyed by the resource's address: the first
-// bank in the process decodes, later ones share the pixels. A picture that does not decode leaves
-// a null member.
+// names. The pictures are decoded once per process, both banks at once on every core (see
+// ArtImages::decodeBanks), and kept: every copy of a bank shares their pixels. A picture that does
+// not decode leaves a null member.
 template <ArtManifest::Bank bank, typename Name, std::size_t count>
 struct PictureBank
 {
@@ -45,11 +46,24 @@ struct Resource
 };
 Resource resourceFor (ArtManifest::Bank bank, int member);
 
-// Decodes through the image cache, keyed by the data's address (as ImageCache::getFromMemory
-// keys it): a null image when the bytes
-// are not a picture.
+// Decodes every member of both banks and the listed pictures of the editor's own
+// (ArtManifest::editor indices) that are not decoded yet, on this thread and on one helper thread
+// per further core, the largest first; returns when all of them are there. The pictures stay
+// decoded until JUCE shuts down, so a later call decodes nothing. A bank calls it when it is made;
+// the editor calls it first, with its own pictures that the opening shows.
+void decodeBanks (const std::vector<int>& editorPictures = {});
+
+// One picture of the manifest, decoded once per process (a null image for a member out of range).
+juce::Image picture (ArtManifest::Bank bank, int member);
+
+// One of the editor's own pictures (ArtManifest::editor).
+juce::Image editorPicture (int index);
+
+// Embedded picture bytes are decoded once per process as above; any other bytes through JUCE's
+// image cache, keyed by their address (as ImageCache::getFromMemory keys them). A null image when
+// the bytes are not a picture.
 juce::Image decode (const void* data, size_t size);
 
-// One of the editor's own pictures (ArtManifest::editor), through the image cache.
-juce::Image editorPicture (int index);
+// How many pictures of the manifest this process has decoded so far.
+int decodedPictures();
 } // namespace ArtImages

@@ -2,10 +2,33 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <memory>
+
 // Decodes PNG data into an image as JUCE's own loader does (premultiplied ARGB when the picture
 // has alpha, RGB otherwise), or gives a null image for data that is not a readable PNG.
 //
+// 8-bit RGB, RGBA and palette pictures without interlacing (the editor's pictures) are read by a
+// quick reader of our own that inflates with libdeflate; every other kind, and anything the quick
+// reader finds out of the ordinary, goes to libpng, which then decides as before.
+//
 // JUCE 7.0.5 built against the system's libpng cannot survive a PNG error: its error callback
-// returns into libpng, which then jumps to a stack frame that no longer exists. This reader
-// handles every libpng error itself.
+// returns into libpng, which then jumps to a stack frame that no longer exists. These readers
+// handle every libpng error themselves.
 juce::Image decodePng (const void* data, size_t size);
+
+// Working memory the quick reader keeps from one picture to the next, so that a thread decoding
+// many pictures does not ask the system for fresh pages each time. One per thread.
+class PngScratch
+{
+public:
+    unsigned char* get (size_t bytes);
+
+private:
+    std::unique_ptr<unsigned char[]> memory;
+    size_t capacity = 0;
+};
+
+juce::Image decodePng (const void* data, size_t size, PngScratch& scratch);
+
+// The same through libpng alone, for every picture: the reference the quick reader must agree with.
+juce::Image decodePngWithLibpng (const void* data, size_t size);

@@ -17,6 +17,24 @@ namespace
 {
 constexpr int imageCacheTimeoutMs = 10000;
 constexpr int openTimerMs = 5;
+
+// The editor's own pictures that the opening shows: the background and the panel artwork of the
+// layout, the compact meter overlay, and the preset lists' backgrounds (as the lists are made,
+// and as the layout then sets them).
+std::vector<int> openingPictures (const KQ_Plugin_Template& p)
+{
+    const bool compact = p.compactMeters;
+    const bool mono = p.getBusCount (true) > 0 && p.getChannelCountOfBus (true, 0) == 1;
+    const int floor = UI_Panel::pictureFloor (UserOptions::get().Option_Meter_Scale);
+    std::vector<int> pictures{
+        compact ? ArtManifest::EditorPicture::backgroundCompact : ArtManifest::editorBackgroundForFloor (floor),
+        ArtManifest::panelArtwork (mono, compact),
+        ArtManifest::presetListBackground (false, Layout::normalMode),
+        ArtManifest::presetListBackground (p.lockPanelShown, compact ? Layout::compactMode : Layout::normalMode)};
+    if (compact)
+        pictures.push_back (ArtManifest::compactOverlayForFloor (floor));
+    return pictures;
+}
 } // namespace
 
 KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
@@ -37,6 +55,10 @@ KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
         computePresetScale();
     pluginProcessor.currentUiScale = pluginProcessor.savedUiScale;
     pluginProcessor.hostKind = hostKindFor (juce::PluginHostType().type, pluginProcessor.hostKind);
+
+    // Both picture banks and the pictures above, decoded at once on every core (once per process)
+    // before the panels that show them are made.
+    ArtImages::decodeBanks (openingPictures (pluginProcessor));
 
     editorBackground = std::make_unique<juce::ImageComponent> ("editorBackground");
     editorBackground->setImagePlacement (juce::RectanglePlacement::centred);

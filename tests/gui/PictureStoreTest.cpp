@@ -1,0 +1,117 @@
+#include "gui/art/PictureStore.h"
+#include "gui/art/Image_Bank.h"
+#include "gui/art/PngDecoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace PictureStoreTests
+{
+namespace
+{
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.isNull() || b.isNull())
+        return a.isNull() == b.isNull();
+    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
+        return false;
+    const juce::Image::BitmapData x (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData y (b, juce::Image::BitmapData::readOnly);
+    for (int row = 0; row < a.getHeight(); ++row)
+        if (std::memcmp (x.getLinePointer (row), y.getLinePointer (row), (size_t) (a.getWidth() * x.pixelStride)) != 0)
+            return false;
+    return true;
+}
+
+const char notAPicture[] = "\x89PNG\r\n\x1a\n not a picture at all";
+
+// Pictures of Image_Bank_2 (film strips and small ones of the same size among them), with cut
+// short, garbage and missing data between them.
+std::vector<PictureStore::Source> mixedSources()
+{
+    std::vector<PictureStore::Source> sources;
+    for (int member = 0; member < (int) ArtManifest::imageBank2Size; member += 3)
+    {
+        const auto r = ArtImages::resourceFor (ArtManifest::Bank::imageBank2, member);
+        sources.push_back ({r.data, r.size});
+        if (member % 4 == 0)
+            sources.push_back ({r.data, r.size / 2});
+        if (member % 5 == 0)
+            sources.push_back ({notAPicture, sizeof (notAPicture)});
+        if (member % 7 == 0)
+            sources.push_back ({});
+    }
+    return sources;
+}
+
+std::vector<int> allIndices (const PictureStore& store)
+{
+    std::vector<int> indices;
+    for (int i = 0; i < store.size(); ++i)
+        indices.push_back (i);
+    return indices;
+}
+} // namespace
+
+TEST (PictureStore, EachPictureDecodedOnceIntoItsOwnSlotWithNullsForBrokenData)
+{
+    const auto sources = mixedSources();
+    PictureStore store (sources);
+    store.decodeAll (allIndices (store), 8);
+    EXPECT_EQ (store.decodeCount(), store.size());
+
+    int nulls = 0;
+    for (int i = 0; i < store.size(); ++i)
+    {
+        const auto image = store.get (i);
+        nulls += image.isNull();
+        EXPECT_TRUE (samePixels (image, decodePng (sources[(size_t) i].data, sources[(size_t) i].size))) << i;
+    }
+    EXPECT_GE (nulls, 10);
+    EXPECT_LT (nulls, store.size() / 2);
+
+    // Asked again: the same pixels, nothing decoded anew; out of range gives a null image.
+    const auto first = store.get (0);
+    store.decodeAll (allIndices (store), 8);
+    EXPECT_EQ (store.get (0).getPixelData(), first.getPixelData());
+    EXPECT_TRUE (store.get (-1).isNull());
+    EXPECT_TRUE (store.get (store.size()).isNull());
+    EXPECT_EQ (store.decodeCount(), store.size());
+}
+
+TEST (PictureStore, ThreadsAskingAtOnceShareOneDecodeOfEachPicture)
+{
+    const auto sources = mixedSources();
+    for (int round = 0; round < 3; ++round)
+    {
+        PictureStore store (sources);
+        auto indices = allIndices (store);
+        std::vector<std::vector<juce::Image>> seen (4);
+        std::vector<std::thread> askers;
+        for (size_t t = 0; t < seen.size(); ++t)
+            askers.emplace_back (
+                [&store, &seen, &indices, t]
+                {
+                    // Two threads decode the whole list, two ask for single pictures from the far end.
+                    if (t % 2 == 0)
+                        store.decodeAll (indices, 3);
+                    for (int i = store.size(); i-- > 0;)
+                        seen[t].push_back (store.get (t % 2 == 0 ? i : store.size() - 1 - i));
+                });
+        for (auto& asker : askers)
+            asker.join();
+
+        EXPECT_EQ (store.decodeCount(), store.size());
+        for (int i = 0; i < store.size(); ++i)
+        {
+            const auto* pixels = store.get (i).getPixelData();
+            EXPECT_EQ (seen[0][(size_t) (store.size() - 1 - i)].getPixelData(), pixels) << i;
+            EXPECT_EQ (seen[1][(size_t) i].getPixelData(), pixels) << i;
+        }
+    }
+}
+
+} // namespace PictureStoreTests

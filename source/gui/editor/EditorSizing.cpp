@@ -116,11 +116,14 @@ void KQ_Plugin_Template_Editor::refreshSizeLimits()
         chooseSizePreset();
 
     // The scale follows the size the window really has: a corner drag after the open timer, and a
-    // host's resize at any time (the editor's own resizes before the timer keep their scale). When
-    // the height is short for the width, the scale fits the height, so nothing is cut off. The
-    // settings file keeps the scale that is drawn.
+    // host's resize at any time (the editor's own resizes before the timer keep their scale, also
+    // when the aspect ratio has rounded the height up by a pixel). When the height is short for the
+    // width, the scale fits the height, so nothing is cut off. The settings file keeps the scale
+    // that is drawn.
     const float current = pluginProcessor.currentUiScale;
-    const bool ownSize = getWidth() == (int) (current * baseWidth) && getHeight() == (int) (baseHeight * current);
+    const int ownHeight = (int) (baseHeight * current);
+    const bool ownSize =
+        getWidth() == (int) (current * baseWidth) && getHeight() >= ownHeight && getHeight() <= ownHeight + 1;
     if (timerFired || !ownSize)
     {
         float scale = SizePresets::scaleToFit (getWidth(), getHeight(), baseWidth, baseHeight);

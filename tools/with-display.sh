@@ -3,6 +3,8 @@
 #
 #   tools/with-display.sh <command> [arguments...]
 #
+# The screen is 1920 x 1080 x 24 unless LUMENITE_XVFB_SCREEN gives another (e.g. 1600x1000x24).
+#
 # The tests prefer headless rendering; the display serves the few that need a desktop window
 # (a peer, the pointer, a plug-in editor in a host window). Nothing reaches the user's screen.
 #
@@ -12,7 +14,7 @@
 set -euo pipefail
 
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$displayfile" </dev/null >/dev/null 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${LUMENITE_XVFB_SCREEN:-1920x1080x24}" 3>"$displayfile" </dev/null >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
     kill "$xvfb" 2>/dev/null || true

@@ -282,6 +282,8 @@ TEST_F (EditorOptions, ChangesReachTheNextProcessorsEditor)
     mainPanel().graphBackKnob->knob->setValue (0.25, juce::sendNotificationSync);
     mainPanel().buttonClicked (mainPanel().meterLayoutArea.get());
     lockPanel().buttonClicked (lockPanel().getSwitch (1).button.get());
+    // The compact layout is in place at the paint; then a corner drag in it.
+    paint();
     e().setSize (1044, 534);
     paint();
     editor.reset();

@@ -124,6 +124,88 @@ TEST (SizePresets, NothingMeasuredGivesTheFallbackDisplay)
     EXPECT_FLOAT_EQ (SizePresets::hostScaleInverseFor (870, 1087), 870.0f / 1087.0f);
 }
 
+// Every window width from 300 to 3000 pixels, and every height of both layouts, gets a scale at
+// which the layout truncates to exactly that many pixels (width / 870 alone loses a pixel at 128
+// of the widths).
+TEST (SizePresets, ExactScaleGivesEveryPixelCount)
+{
+    for (const float base : {870.0f, 590.0f, 445.0f})
+        for (int pixels = 300; pixels <= 3000; ++pixels)
+        {
+            const float s = SizePresets::exactScale ((float) pixels / base, pixels, base);
+            ASSERT_EQ ((int) (s * base), pixels) << base;
+            ASSERT_EQ ((int) (base * s), pixels) << base;
+        }
+}
+
+TEST (SizePresets, ScaleToFitAWindow)
+{
+    struct Case
+    {
+        int w, h;
+        float baseHeight;
+        int layoutW, layoutH; // the layout the scale gives, truncated
+    };
+    const Case cases[] = {
+        {720, 488, 590.0f, 720, 488}, // the layout's own aspect
+        {720, 522, 590.0f, 720, 488}, // taller than needed: the width decides
+        {720, 472, 590.0f, 696, 472}, // height short for the width: the height decides
+        {800, 500, 590.0f, 737, 500},
+        {1044, 534, 445.0f, 1044, 534}, // compact layout
+        {1044, 500, 445.0f, 977, 500},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h));
+        const float s = SizePresets::scaleToFit (c.w, c.h, 870.0f, c.baseHeight);
+        EXPECT_EQ ((int) (s * 870.0f), c.layoutW);
+        EXPECT_EQ ((int) (c.baseHeight * s), c.layoutH);
+    }
+}
+
+// A saved scale outside a preset's limits is brought to the nearest limit, in whole pixels as the
+// window gets them; inside, it is kept. Where the limits contradict, the maximum wins.
+TEST (SizePresets, ScaleWithinLimits)
+{
+    struct Case
+    {
+        int displayW, displayH;
+        float baseHeight, saved;
+        int w, h;
+    };
+    const Case cases[] = {
+        {1600, 1000, 590.0f, 0.8f, 720, 488}, // "Note x820": 720 x 300 to 1200 x 860
+        {1600, 1000, 590.0f, 1.0f, 870, 590},
+        {1600, 1000, 590.0f, 1.5f, 1200, 813},
+        {1600, 1000, 445.0f, 0.8f, 720, 368},
+        {1920, 1080, 590.0f, 0.35f, 349, 237}, // "Full HD": the minimum height decides
+        {1920, 1080, 590.0f, 1.7f, 1344, 911}, // the maximum width decides
+        {1920, 1080, 445.0f, 1.7f, 1344, 687},
+        {2560, 1080, 590.0f, 1.7f, 1280, 868}, // "Wide"
+        {1080, 1920, 590.0f, 0.3f, 561, 380},  // "Vertical"
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.displayW) + " x " + juce::String (c.displayH) + ", " + juce::String (c.saved));
+        const auto row = SizePresets::rowFor (display (c.displayW, c.displayH));
+        const float s = SizePresets::scaleWithinLimits (c.saved, row, 870.0f, c.baseHeight);
+        EXPECT_EQ ((int) (s * 870.0f), c.w);
+        EXPECT_EQ ((int) (c.baseHeight * s), c.h);
+        if (c.w == (int) (c.saved * 870.0f))
+        {
+            EXPECT_EQ (s, c.saved);
+        }
+    }
+
+    SizePresets::Row contradictory;
+    contradictory.minWidth = 900.0f;
+    contradictory.minHeight = 100.0f;
+    contradictory.maxWidth = 1200.0f;
+    contradictory.maxHeight = 500.0f;
+    const float s = SizePresets::scaleWithinLimits (1.0f, contradictory, 870.0f, 590.0f);
+    EXPECT_EQ ((int) (590.0f * s), 500);
+}
+
 //==============================================================================
 class EditorSizing : public ::testing::Test
 {
@@ -209,6 +291,99 @@ TEST_F (EditorSizing, LimitsReachTheWindowOnlyWhenAllowed)
     }
 }
 
+// In a host the first size is inside the display's limits, whatever scale was saved, and the
+// processor keeps the scale it opens at; outside a host (no plug-in format) the scale stays.
+TEST_F (EditorSizing, AnEditorInAHostOpensInsideTheDisplaysLimits)
+{
+    const auto row = suiteRow();
+    for (int format : {3, 2, 0})
+        for (float saved : {0.3f, 1.0f, 5.0f})
+        {
+            SCOPED_TRACE (juce::String (format) + ", saved " + juce::String (saved));
+            auto editor = open (saved, format);
+            auto& e = *editor;
+            auto& p = harness.processor;
+            // The layout fills the window along its width, whatever decided the window's size
+            // (the window's own limits of 400 x 300 to 3000 x 2000 round its height to the aspect).
+            EXPECT_EQ (p.savedUiScale, p.currentUiScale);
+            EXPECT_EQ (e.getWidth(), (int) (p.currentUiScale * 870.0f));
+            EXPECT_NEAR (e.getHeight(), (int) (590.0f * p.currentUiScale), 1);
+            if (format == 0)
+            {
+                if (saved == 1.0f)
+                {
+                    EXPECT_EQ (p.currentUiScale, saved);
+                }
+                continue;
+            }
+            EXPECT_GE (e.getWidth(), (int) row.minWidth);
+            EXPECT_LE (e.getWidth(), (int) row.maxWidth);
+            EXPECT_GE (e.getHeight(), (int) row.minHeight);
+            EXPECT_LE (e.getHeight(), (int) row.maxHeight);
+            if (saved == 5.0f)
+            {
+                EXPECT_TRUE (e.getWidth() == (int) row.maxWidth || e.getHeight() == (int) row.maxHeight);
+            }
+        }
+}
+
+// A size the host sets becomes the scale, before and after the open timer, and the editor lays
+// out for it even where it breaks the preset's limits: the limits found from inside resized reach
+// the window's constrainer but never move the window (which would ask the host for a size it may
+// ignore). A height short for the width gives the height's scale.
+TEST_F (EditorSizing, TheHostsSizeBecomesTheScaleAndLimitsNeverMoveIt)
+{
+    const auto row = suiteRow();
+    struct Case
+    {
+        bool afterTimer;
+        int w, h;
+        int layoutW, layoutH;
+    };
+    const int below = (int) row.minWidth - 20;
+    const int belowHeight = (int) (590.0f * SizePresets::exactScale ((float) below / 870.0f, below, 870.0f));
+    const Case cases[] = {
+        {false, 900, 610, 900, 610},
+        {true, 900, 610, 900, 610},
+        {true, below, belowHeight, below, belowHeight},
+        {false, 800, 500, 737, 500},
+        {true, 800, 500, 737, 500},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + " x " + juce::String (c.h) + (c.afterTimer ? " after" : " before") +
+                      " the timer");
+        auto editor = open (1.0f, 3);
+        auto& e = *editor;
+        auto& p = harness.processor;
+        if (c.afterTimer)
+            A::fireTimer (e);
+
+        e.setSize (c.w, c.h);
+        EXPECT_EQ (e.getWidth(), c.w);
+        EXPECT_EQ (e.getHeight(), c.h);
+        EXPECT_EQ ((int) (p.currentUiScale * 870.0f), c.layoutW);
+        EXPECT_EQ ((int) (590.0f * p.currentUiScale), c.layoutH);
+        EXPECT_EQ (p.savedUiScale, p.currentUiScale);
+        EXPECT_EQ (A::background (e).getBounds(), juce::Rectangle<int> (0, 0, c.layoutW, c.layoutH));
+        EXPECT_EQ (A::meters (e).getBounds(), scaledRect (770, 35, 90, 320, p.currentUiScale));
+
+        if (c.w == below)
+        {
+            // Found below the minimum; the next resize applies the preset's limits, and the window
+            // keeps the size the host gave it.
+            EXPECT_TRUE (A::limitReached (e));
+            e.setSize (below + 10, belowHeight + 7);
+            EXPECT_TRUE (A::limitsApplied (e));
+            EXPECT_EQ (e.getConstrainer()->getMinimumWidth(), (int) row.minWidth);
+            EXPECT_EQ (e.getConstrainer()->getMaximumWidth(), (int) row.maxWidth);
+            EXPECT_TRUE (e.isResizable());
+            EXPECT_EQ (e.getWidth(), below + 10);
+            EXPECT_EQ ((int) (p.currentUiScale * 870.0f), below + 10);
+        }
+    }
+}
+
 // The first opening without a preference folder: the display's preset scale, then at the first
 // paint after the open timer the default for the display's width, written to the settings file.
 // Then a corner drag inside the preset's limits becomes the scale and reaches the file.
@@ -281,14 +456,18 @@ TEST_F (EditorSizing, WindowWiderThanItsDisplay)
     };
 
     const auto row = suiteRow();
-    const float wide = (float) (area.getWidth() + 200) / 870.0f;
+    const int wideWidth = area.getWidth() + 200;
 
     for (int format : {2, 3})
     {
         SCOPED_TRACE (format);
-        auto editor = open (wide, format);
+        // An editor opens inside its display's limits: the host makes it wider than its display.
+        auto editor = open (1.0f, format);
         auto& e = *editor;
         auto& p = harness.processor;
+        e.setSize (wideWidth, (int) (wideWidth / 1.47457627));
+        const float wide = p.currentUiScale;
+        ASSERT_NEAR (wide, (float) wideWidth / 870.0f, 1.0e-6);
         ASSERT_EQ (e.getWidth(), (int) (wide * 870.0f));
         A::fireTimer (e);
         GuiTest::snapshot (e);

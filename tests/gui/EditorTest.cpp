@@ -183,11 +183,13 @@ TEST_F (EditorTest, ResizeMarksTheSettingsDirtyAndACornerDragAfterTheTimerSetsTh
     auto& e = *editor;
     auto& p = harness.processor;
 
-    // Before the open timer a resize keeps the scale.
+    // Before the open timer a host's resize becomes the scale too: the editor draws for the size
+    // it has.
     A::settingsDirty (e) = false;
     e.setSize (1000, 678);
     EXPECT_TRUE (A::settingsDirty (e));
-    EXPECT_FLOAT_EQ (p.currentUiScale, 1.0f);
+    EXPECT_NEAR (p.currentUiScale, 1000.0f / 870.0f, 1.0e-6);
+    EXPECT_FLOAT_EQ (p.savedUiScale, p.currentUiScale);
 
     // A width inside the size preset's limits on the test displays (1920 and 1280 wide).
     A::fireTimer (e);

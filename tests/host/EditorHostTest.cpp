@@ -3,69 +3,18 @@
 // gives a private one); the plug-in's folders point inside the build tree through HOME and XDG.
 #include "support/GuiTestSupport.h"
 #include "support/HostedPlugin.h"
+#include "support/PrivateHome.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 #include <thread>
 
 #if JUCE_LINUX
 
 namespace
 {
-// HOME and the XDG folders inside the build tree for the test's lifetime, so the plug-in never
-// reads or writes the user's settings.
-class PrivateHome
-{
-public:
-    PrivateHome()
-        : root (
-              juce::File (LUMENITE_BINARY_DIR).getChildFile ("editor-host-home").getChildFile (juce::Uuid().toString()))
-    {
-        root.createDirectory();
-        for (const char* name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_DOCUMENTS_DIR"})
-        {
-            const char* old = std::getenv (name);
-            saved.add ({name, old != nullptr ? juce::String (old) : juce::String(), old != nullptr});
-        }
-        setenv ("HOME", root.getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CONFIG_HOME", root.getChildFile (".config").getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DATA_HOME", root.getChildFile (".local/share").getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_CACHE_HOME", root.getChildFile (".cache").getFullPathName().toRawUTF8(), 1);
-        setenv ("XDG_DOCUMENTS_DIR", root.getChildFile ("Documents").getFullPathName().toRawUTF8(), 1);
-
-        // The update check stays off, so an editor that opens never asks the network.
-        const auto settings = root.getChildFile (".config/Brevind/Lumenite Comp/Preference/Def_1_5.Lumenite_Setup");
-        settings.getParentDirectory().createDirectory();
-        settings.replaceWithText ("{\"Option_Update_Check_OnOff\": false}");
-    }
-
-    ~PrivateHome()
-    {
-        for (const auto& v : saved)
-        {
-            if (v.present)
-                setenv (v.name, v.value.toRawUTF8(), 1);
-            else
-                unsetenv (v.name);
-        }
-        root.deleteRecursively();
-    }
-
-    juce::File root;
-
-private:
-    struct Saved
-    {
-        const char* name;
-        juce::String value;
-        bool present;
-    };
-    juce::Array<Saved> saved;
-};
-
 // The host's window around a plug-in editor.
 class HostWindow : public juce::Component
 {

@@ -13,6 +13,7 @@
 #include "gui/meters/Meter_Master.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -41,6 +42,15 @@ SizePresets::DisplayMetrics KQ_Plugin_Template_Editor::measureDisplay() const
     metrics.hostScaleInverse = hostScaleInverse;
     metrics.contextScale = contextScale;
     return metrics.usable();
+}
+
+float KQ_Plugin_Template_Editor::scaleWithinDisplayLimits (float scale, float layoutHeight) const
+{
+    // Only a host sizes its window from the editor's: outside one (no plug-in format) the scale
+    // stays as it is.
+    if (pluginProcessor.pluginFormat == 0)
+        return scale;
+    return SizePresets::scaleWithinLimits (scale, SizePresets::rowFor (measureDisplay()), baseWidth, layoutHeight);
 }
 
 void KQ_Plugin_Template_Editor::computePresetScale()
@@ -72,26 +82,51 @@ void KQ_Plugin_Template_Editor::chooseSizePreset()
     // limit; the others after the open timer.
     if ((pluginProcessor.pluginFormat != vst3Format && timerFired) || (limitReached && !limitsApplied))
     {
-        setResizeLimits ((int) minWidth, (int) minHeight, (int) maxWidth, (int) maxHeight);
+        applySizeLimits();
         if (timerFired)
             limitsApplied = true;
     }
 }
 
+void KQ_Plugin_Template_Editor::applySizeLimits()
+{
+    const int minW = (int) minWidth, minH = (int) minHeight, maxW = (int) maxWidth, maxH = (int) maxHeight;
+    if (!refreshingLimits)
+    {
+        setResizeLimits (minW, minH, maxW, maxH);
+        return;
+    }
+
+    // Inside resized the window keeps the size it was just given: JUCE's limit setter would
+    // constrain it at once and ask the host for another size, which a host still sizing its window
+    // may ignore. The limits then hold from the next resize on.
+    if (auto* limits = getConstrainer())
+        limits->setSizeLimits (minW, minH, maxW, maxH);
+    setResizable (minW != maxW || minH != maxH, true);
+}
+
 void KQ_Plugin_Template_Editor::refreshSizeLimits()
 {
-    // The limit setter can resize the window, which calls resized and so this again: the inner
-    // run only takes the new width as the scale.
+    // A resize made while this runs calls resized and so this again: the inner run only takes the
+    // new size as the scale.
     const bool outermost = !refreshingLimits;
     const juce::ScopedValueSetter<bool> running (refreshingLimits, true);
 
     if (outermost && pluginProcessor.pluginFormat == vst3Format)
         chooseSizePreset();
 
-    // A corner drag becomes the new scale, and the settings file keeps it.
-    if (timerFired)
+    // The scale follows the size the window really has: a corner drag after the open timer, and a
+    // host's resize at any time (the editor's own resizes before the timer keep their scale, also
+    // when the aspect ratio has rounded the height up by a pixel). When the height is short for the
+    // width, the scale fits the height, so nothing is cut off. The settings file keeps the scale
+    // that is drawn.
+    const float current = pluginProcessor.currentUiScale;
+    const int ownHeight = (int) (baseHeight * current);
+    const bool ownSize =
+        getWidth() == (int) (current * baseWidth) && getHeight() >= ownHeight && getHeight() <= ownHeight + 1;
+    if (timerFired || !ownSize)
     {
-        float scale = (float) getWidth() * inverseBaseWidth;
+        float scale = SizePresets::scaleToFit (getWidth(), getHeight(), baseWidth, baseHeight);
         if (scale < 0.1f)
             scale = 1.0f;
         pluginProcessor.currentUiScale = scale;
@@ -128,7 +163,8 @@ void KQ_Plugin_Template_Editor::updateScaleOnPaint (juce::Graphics& g)
     {
         // No settings file was ever read: start from the default for the display's width.
         computePresetScale();
-        pluginProcessor.savedUiScale = SizePresets::firstOpeningScaleFor (measureDisplay().width);
+        pluginProcessor.savedUiScale =
+            scaleWithinDisplayLimits (SizePresets::firstOpeningScaleFor (measureDisplay().width), baseHeight);
         pluginProcessor.currentUiScale = pluginProcessor.savedUiScale;
         applyScale();
         pluginProcessor.settingsLoaded = true;
@@ -177,6 +213,26 @@ void KQ_Plugin_Template_Editor::applyScale()
     }
 
     setSize ((int) (s * baseWidth), (int) (baseHeight * s));
+    followHostWindow();
+}
+
+void KQ_Plugin_Template_Editor::parentSizeChanged() { followHostWindow(); }
+
+void KQ_Plugin_Template_Editor::followHostWindow()
+{
+    // Only the VST3 wrapper's window is exactly the host's view: a host that refuses a size, or
+    // answers with another, leaves it at the size it holds, and the editor takes that size.
+    auto* window = getParentComponent();
+    if (window == nullptr || pluginProcessor.wrapperType != juce::AudioProcessor::wrapperType_VST3)
+        return;
+
+    const auto held = getLocalArea (window, window->getLocalBounds());
+    // Under a host's scale factor the two sizes round separately: a pixel apart is the same size.
+    const int tolerance = getTransform().isIdentity() ? 0 : 1;
+    if (held.isEmpty() || (std::abs (held.getWidth() - getWidth()) <= tolerance &&
+                           std::abs (held.getHeight() - getHeight()) <= tolerance))
+        return;
+    setSize (held.getWidth(), held.getHeight());
 }
 
 void KQ_Plugin_Template_Editor::layoutChildren()

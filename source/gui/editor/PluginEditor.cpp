@@ -53,6 +53,10 @@ KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
     pluginProcessor.loadUserSettings();
     if (!pluginProcessor.settingsLoaded)
         computePresetScale();
+    // The first size the host reads is already inside the display's limits: some hosts size their
+    // window from that reading alone and ignore what the editor asks for while they attach it.
+    pluginProcessor.savedUiScale = scaleWithinDisplayLimits (
+        pluginProcessor.savedUiScale, pluginProcessor.compactMeters ? compactHeight : normalHeight);
     pluginProcessor.currentUiScale = pluginProcessor.savedUiScale;
     pluginProcessor.hostKind = hostKindFor (juce::PluginHostType().type, pluginProcessor.hostKind);
 

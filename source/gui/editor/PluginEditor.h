@@ -33,6 +33,7 @@ public:
     void paint (juce::Graphics& g) override;
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
+    void parentSizeChanged() override;
 
     // One line of the diagnostics overlay: its text, where it goes in base units (scaled by the
     // UI scale when drawn), how it is aligned and its font height in base units.
@@ -84,12 +85,18 @@ private:
     // The display holding the editor (the main one when none does, a 1920 x 1080 stand-in when
     // there is no display at all), with the current k and context scale.
     SizePresets::DisplayMetrics measureDisplay() const;
+    // The scale brought inside the display's size-preset limits for a layout's base height.
+    float scaleWithinDisplayLimits (float scale, float layoutHeight) const;
     void computePresetScale();
     void chooseSizePreset();
     void refreshSizeLimits();
     void updateScaleOnPaint (juce::Graphics& g);
     void applyScale();
     void layoutChildren();
+    // Applies the size limits; from inside resized without moving the window.
+    void applySizeLimits();
+    // In a VST3 host, takes the size of the host's view when it differs from the editor's.
+    void followHostWindow();
     // Gives the graph's history and curve the meter floor of the options.
     void updateCurveRange();
 
@@ -148,7 +155,6 @@ private:
     float baseWidth = 870.0f;
     float baseHeight = 590.0f;
     float normalHeight = 590.0f, compactHeight = 445.0f;
-    float inverseBaseWidth = 0.0011494253f; // 1 / 870
     float minWidth = 400.0f, minHeight = 300.0f, maxWidth = 3000.0f, maxHeight = 2000.0f;
     float minWidthFraction = 0.2f, maxWidthFraction = 0.9f;
     // The size presets' factors are in SizePresets.cpp.

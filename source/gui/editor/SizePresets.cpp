@@ -1,6 +1,8 @@
 #include "SizePresets.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace SizePresets
 {
@@ -153,5 +155,33 @@ float hostScaleInverseFor (int editorWidth, int screenBoundsWidth)
     if (editorWidth <= 0 || screenBoundsWidth <= 0)
         return 1.0f;
     return (float) ((double) editorWidth / (double) screenBoundsWidth);
+}
+
+float exactScale (float approximate, int pixels, float base)
+{
+    float scale = approximate;
+    if (!std::isfinite (scale) || !std::isfinite (base) || base <= 0.0f)
+        return scale;
+    while ((int) (scale * base) < pixels)
+        scale = std::nextafter (scale, std::numeric_limits<float>::infinity());
+    return scale;
+}
+
+float scaleToFit (int width, int height, float baseWidth, float baseHeight)
+{
+    const float widthScale = exactScale ((float) width / baseWidth, width, baseWidth);
+    if ((int) (baseHeight * widthScale) <= height)
+        return widthScale;
+
+    // The height is short for the width: the scale of the height, the layout narrower than the window.
+    return exactScale ((float) height / baseHeight, height, baseHeight);
+}
+
+float scaleWithinLimits (float scale, const Row& row, float baseWidth, float baseHeight)
+{
+    const auto at = [] (float limit, float base) { return exactScale ((float) (int) limit / base, (int) limit, base); };
+    const float lowest = std::max (at (row.minWidth, baseWidth), at (row.minHeight, baseHeight));
+    const float highest = std::min (at (row.maxWidth, baseWidth), at (row.maxHeight, baseHeight));
+    return std::min (std::max (scale, lowest), highest);
 }
 } // namespace SizePresets

@@ -47,4 +47,16 @@ float firstOpeningScaleFor (int displayWidth);
 
 // k from the editor's width and the width of its screen bounds (1 when either is not positive).
 float hostScaleInverseFor (int editorWidth, int screenBoundsWidth);
+
+// The scale near `approximate` at which a base length truncates to exactly `pixels`: pixels / base
+// in single precision can fall a hair short, and the window would then lose a column.
+float exactScale (float approximate, int pixels, float base);
+
+// The scale at which the base size, truncated, fits inside width x height: the width's exact
+// scale, or, when the height is short for it, the height's.
+float scaleToFit (int width, int height, float baseWidth, float baseHeight);
+
+// The scale brought inside the row's size limits (truncated to whole pixels, as the window gets
+// them) for a base size; where the limits contradict each other, the maximum wins.
+float scaleWithinLimits (float scale, const Row& row, float baseWidth, float baseHeight);
 } // namespace SizePresets

@@ -5,6 +5,8 @@
 #
 # The tests prefer headless rendering; the display serves the few that need a desktop window
 # (a peer, the pointer, a plug-in editor in a host window). Nothing reaches the user's screen.
+# The screen is 1920 x 1080 unless LUMENITE_SCREEN says otherwise (e.g. 3840x2160x24, where an
+# editor at scale 2 fits).
 #
 # JUCE 7.0.5 looks some window-manager atoms up without creating them and fails with BadAtom
 # when they are missing, as they are on a bare Xvfb. So the atoms are created first, and the
@@ -12,7 +14,7 @@
 set -euo pipefail
 
 displayfile=$(mktemp)
-Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1920x1080x24 3>"$displayfile" </dev/null >/dev/null 2>&1 &
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "${LUMENITE_SCREEN:-1920x1080x24}" 3>"$displayfile" </dev/null >/dev/null 2>&1 &
 xvfb=$!
 cleanup() {
     kill "$xvfb" 2>/dev/null || true

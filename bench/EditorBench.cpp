@@ -1,17 +1,25 @@
 // The editor's costs: the first opening of a process (a child process: every picture decoded,
-// every static new), a later opening, one full paint of the opened editor, one tick of
-// the meter panel (its timer and the painting of the three meters it repaints) and one tick of
-// the graph (three history samples and the painting of the history with the curve over it), each
-// at scale 1 and 2, and two clicks on the preset bar: the browse click that opens the factory
-// list (initialising the four lists, checking the factory presets and rebuilding the 70 rows)
-// and one preset step (a new undo transaction and one preset file read and applied). Headless:
-// paints go into images.
+// every static new), a later opening, one full paint of the opened editor, one tick of the meter
+// panel (its timer and the painting of what it repaints), one tick of the graph (three history
+// samples and the painting of what they repaint: the history with the curve over it), with moving
+// levels and idle, and one tick of the curve's animation, each at scale 1 and 2, and two clicks
+// on the preset bar: the browse click that opens the factory list (initialising the four lists,
+// checking the factory presets and rebuilding the 70 rows) and one preset step (a new undo
+// transaction and one preset file read and applied). Headless: paints go into images.
+//
+// openEditorPlaying is the exception: the editor in a real desktop window, an audio thread
+// playing a test signal through the processor in real time and the message loop running, for
+// 10 s with the editor open and 10 s with it closed; it reports the process's CPU seconds per
+// second that the open editor adds, at the default scale of a 3840 x 2160 display and at scale 2.
+// It needs a display large enough for the window: run the program through
+// LUMENITE_XVFB_SCREEN=3840x2160x24 tools/with-display.sh (it skips itself without a display).
 #include "core/PluginProcessor.h"
 #include "core/UpdateChecker.h"
 #include "core/UserSettings.h"
 #include "gui/art/Image_Bank.h"
 #include "gui/browser/BrowserComponent.h"
 #include "gui/browser/FactoryPresets.h"
+#include "gui/graph/CompCurve.h"
 #include "gui/graph/GR_Graph_Master.h"
 #include "gui/graph/GainReduction_Curve.h"
 #include "gui/layout/LayoutTable.h"
@@ -24,10 +32,26 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <thread>
+
+#if JUCE_WINDOWS
+#include <windows.h>
+#else
+#include <sys/resource.h>
+#endif
+
+// JUCE's own step of the message loop (the build has no modal loops).
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace
 {
@@ -158,13 +182,77 @@ void fullPaint (benchmark::State& state)
     state.counters["height"] = editor->getHeight();
     prepared.processor.editorBeingDeleted (editor.get());
 }
-// Levels on every smoother and a reduction on the gain pair, so that every bar and line draws.
-void feedMeters (KQ_Plugin_Template& processor)
+// Records what a component's descendants ask to repaint, as a window would: set on a parent
+// (which owns it), it is told of every repaint inside it.
+class RepaintRecorder : public juce::CachedComponentImage
 {
+public:
+    explicit RepaintRecorder (juce::Component& c)
+        : owner (c)
+    {
+    }
+    void paint (juce::Graphics&) override {}
+    bool invalidateAll() override
+    {
+        areas.add (owner.getLocalBounds());
+        return false;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return false;
+    }
+    void releaseResources() override {}
+
+    juce::Component& owner;
+    juce::RectangleList<int> areas;
+};
+
+// A panel inside a parent that records its repaints; paintRepainted paints what was asked for
+// since the last call, as the window would, into an image of the panel's size.
+struct RecordedPanel
+{
+    explicit RecordedPanel (juce::Component& p)
+        : panel (p)
+    {
+        parent.setBounds (panel.getBounds().withZeroOrigin());
+        panel.setTopLeftPosition (0, 0);
+        parent.addAndMakeVisible (panel);
+        parent.setVisible (true);
+        parent.setCachedComponentImage (recorder);
+        image = juce::Image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+    }
+    ~RecordedPanel() { parent.removeChildComponent (&panel); }
+
+    void paintRepainted()
+    {
+        if (!recorder->areas.isEmpty())
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (recorder->areas);
+            panel.paintEntireComponent (g, false);
+            recorder->areas.clear();
+        }
+        benchmark::DoNotOptimize (image.getPixelData());
+    }
+
+    juce::Component& panel;
+    juce::Component parent;
+    RepaintRecorder* recorder = new RepaintRecorder (parent); // owned by the parent
+    juce::Image image;
+};
+
+// The levels the smoothers would see over 15 ms of a drum-like signal: a hit every 250 ms that
+// decays, with the gain reduction following it. Silence when `moving` is false.
+void feedMeters (KQ_Plugin_Template& processor, int step, bool moving = true)
+{
+    const double sinceHit = moving ? (double) (step % 17) / 17.0 : 1.0;
+    const double level = moving ? 0.03 + 0.7 * std::exp (-sinceHit * 4.5) : 0.0;
+    const double gain = moving ? 1.0 - 0.6 * std::exp (-sinceHit * 3.0) : 1.0;
     for (auto* smoother : processor.meterBallistics)
-        smoother->process (0.25, 0.2, 4800);
-    processor.meterBallistics[7]->gainLeft = 0.5;
-    processor.meterBallistics[7]->gainRight = 0.6;
+        smoother->process (level, level * 0.8, 720);
+    processor.meterBallistics[7]->gainLeft = gain;
+    processor.meterBallistics[7]->gainRight = gain + 0.05 * (1.0 - gain);
 }
 
 juce::Rectangle<int> scaled (const Layout::Rect& r, float s)
@@ -178,7 +266,6 @@ void meterTick (benchmark::State& state)
     PreparedProcessor prepared (scale);
     auto& processor = prepared.processor;
     processor.currentUiScale = scale;
-    feedMeters (processor);
 
     Meter_Master panel (processor);
     panel.stopTimer();
@@ -186,47 +273,209 @@ void meterTick (benchmark::State& state)
     panel.setRange (-30.0);
     panel.setLayoutMode (1);
     panel.layoutForMode();
-    juce::Component* meters[] = {&panel.getInputMeter(), &panel.getReductionMeter(), &panel.getOutputMeter()};
-    juce::Image image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
+    RecordedPanel recorded (panel);
+    int step = 0;
 
     for (auto _ : state)
     {
+        state.PauseTiming();
+        feedMeters (processor, step++);
+        state.ResumeTiming();
         panel.timerCallback();
-        juce::Graphics g (image);
-        for (auto* meter : meters)
-        {
-            juce::Graphics::ScopedSaveState saved (g);
-            g.reduceClipRegion (meter->getBounds());
-            g.setOrigin (meter->getPosition());
-            meter->paintEntireComponent (g, false);
-        }
-        benchmark::DoNotOptimize (image.getPixelData());
+        recorded.paintRepainted();
     }
 }
+
+// A graph laid out at the scale with a full history of the drum-like signal behind it.
+struct GraphAtScale
+{
+    GraphAtScale (KQ_Plugin_Template& processor, float scale)
+        : graph (processor)
+    {
+        processor.currentUiScale = scale;
+        graph.stopTimer();
+        graph.setBounds (scaled (Layout::graph, scale));
+        graph.layoutViews();
+        lineFactor = 1.2;
+        graph.setRange (-30.0, 1.2);
+        recorded = std::make_unique<RecordedPanel> (graph);
+    }
+
+    void ticks (KQ_Plugin_Template& processor, int n, bool moving)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            feedMeters (processor, step++, moving);
+            graph.timerCallback();
+            recorded->paintRepainted();
+        }
+    }
+
+    GR_Graph_Master graph;
+    std::unique_ptr<RecordedPanel> recorded;
+    int step = 0;
+};
 
 void graphTick (benchmark::State& state)
 {
     const float scale = (float) state.range (0);
+    const bool moving = state.range (1) != 0;
     PreparedProcessor prepared (scale);
     auto& processor = prepared.processor;
-    processor.currentUiScale = scale;
-    feedMeters (processor);
-
-    GR_Graph_Master graph (processor);
-    graph.stopTimer();
-    graph.setBounds (scaled (Layout::graph, scale));
-    graph.layoutViews();
-    lineFactor = 1.2;
-    graph.setRange (-30.0, 1.2);
-    for (int i = 0; i < GainReduction_Curve::ringSize; ++i) // a full history
-        graph.timerCallback();
-    const auto area = graph.getHistoryBounds();
+    GraphAtScale view (processor, scale);
+    view.ticks (processor, GainReduction_Curve::ringSize * 2, moving); // a full history, twice over
 
     for (auto _ : state)
     {
-        graph.timerCallback();
-        auto image = graph.createComponentSnapshot (area, true, 1.0f);
-        benchmark::DoNotOptimize (image.getPixelData());
+        state.PauseTiming();
+        feedMeters (processor, view.step++, moving);
+        state.ResumeTiming();
+        view.graph.timerCallback();
+        view.recorded->paintRepainted();
+    }
+}
+
+// One 20 ms step of the curve easing towards a new threshold and the repaint it causes; a new
+// target (the threshold between -24 and -12 dB, not timed) whenever the curve has settled.
+void curveTick (benchmark::State& state)
+{
+    const float scale = (float) state.range (0);
+    PreparedProcessor prepared (scale);
+    auto& processor = prepared.processor;
+    GraphAtScale view (processor, scale);
+    view.ticks (processor, GainReduction_Curve::ringSize, true);
+    auto& curve = view.graph.getCurveView();
+    bool high = false;
+
+    for (auto _ : state)
+    {
+        if (!curve.isAnimating())
+        {
+            state.PauseTiming();
+            high = !high;
+            processor.parameterCache.threshold = high ? -12.0 : -24.0;
+            processor.curveCheck2 = true;
+            curve.repaint(); // the next paint starts the easing
+            view.recorded->paintRepainted();
+            state.ResumeTiming();
+        }
+        const auto before = curve.getCurve().getBounds();
+        curve.timerCallback();
+        // In a window the move repaints the graph area; off the desktop JUCE skips that.
+        if (curve.getCurve().getBounds() != before)
+            curve.repaint();
+        view.recorded->paintRepainted();
+    }
+}
+
+//==============================================================================
+double processCpuSeconds()
+{
+#if JUCE_WINDOWS
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes (GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto seconds = [] (FILETIME t)
+    { return (double) (((juce::uint64) t.dwHighDateTime << 32) | t.dwLowDateTime) * 1.0e-7; };
+    return seconds (kernel) + seconds (user);
+#else
+    rusage usage{};
+    getrusage (RUSAGE_SELF, &usage);
+    const auto seconds = [] (timeval t) { return (double) t.tv_sec + (double) t.tv_usec * 1.0e-6; };
+    return seconds (usage.ru_utime) + seconds (usage.ru_stime);
+#endif
+}
+
+// Runs the message loop for a while and returns the process's CPU seconds spent meanwhile.
+double runMessageLoop (double seconds)
+{
+    const double cpuBefore = processCpuSeconds();
+    const auto end = juce::Time::getMillisecondCounterHiRes() + seconds * 1000.0;
+    while (juce::Time::getMillisecondCounterHiRes() < end)
+        if (!juce::dispatchNextMessageOnSystemQueue (true))
+            juce::Thread::sleep (1);
+    return processCpuSeconds() - cpuBefore;
+}
+
+// Plays the drum-like test signal through the processor at 48 kHz in real time, 10 ms a block.
+class AudioPlayer
+{
+public:
+    explicit AudioPlayer (KQ_Plugin_Template& p)
+        : processor (p)
+        , thread ([this] { run(); })
+    {
+    }
+    ~AudioPlayer()
+    {
+        running = false;
+        thread.join();
+    }
+
+private:
+    static constexpr int blockSize = 480;
+
+    void run()
+    {
+        juce::AudioBuffer<float> buffer (2, blockSize);
+        juce::MidiBuffer midi;
+        juce::int64 position = 0;
+        auto next = std::chrono::steady_clock::now();
+        while (running)
+        {
+            for (int i = 0; i < blockSize; ++i, ++position)
+            {
+                const double t = (double) position / 48000.0;
+                const double sinceHit = std::fmod (t, 0.25);
+                const double hit =
+                    0.7 * std::exp (-sinceHit * 18.0) * std::sin (2.0 * juce::MathConstants<double>::pi * 110.0 * t);
+                const double tone = 0.05 * std::sin (2.0 * juce::MathConstants<double>::pi * 1000.0 * t);
+                buffer.setSample (0, i, (float) (hit + tone));
+                buffer.setSample (1, i, (float) (hit + tone * 0.8));
+            }
+            processor.processBlock (buffer, midi);
+            next += std::chrono::milliseconds (10);
+            std::this_thread::sleep_until (next);
+        }
+    }
+
+    KQ_Plugin_Template& processor;
+    std::atomic<bool> running{true};
+    std::thread thread;
+};
+
+void openEditorPlaying (benchmark::State& state)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+    {
+        state.SkipWithError ("needs a display: run the program through tools/with-display.sh");
+        return;
+    }
+    const float scale = (float) state.range (0) * 0.01f;
+    constexpr double seconds = 10.0;
+
+    for (auto _ : state)
+    {
+        PreparedProcessor prepared (scale);
+        auto& processor = prepared.processor;
+        if (auto* threshold = processor.apvts.getParameter ("Threshold"))
+            threshold->setValueNotifyingHost (threshold->convertTo0to1 (-24.0f));
+        AudioPlayer player (processor);
+
+        const double closedCpu = runMessageLoop (seconds);
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+        editor->setVisible (true);
+        runMessageLoop (1.0); // the opening: first paints, the open timer, pictures buffered
+        const double openCpu = runMessageLoop (seconds);
+        state.counters["width"] = editor->getWidth();
+        state.counters["height"] = editor->getHeight();
+        processor.editorBeingDeleted (editor.get());
+        editor.reset();
+
+        state.counters["closedCpuPerSecond"] = closedCpu / seconds;
+        state.counters["openCpuPerSecond"] = openCpu / seconds;
+        state.counters["editorCpuPerSecond"] = (openCpu - closedCpu) / seconds;
     }
 }
 std::unique_ptr<BrowserComponent> makePresetBar (KQ_Plugin_Template& processor)
@@ -282,7 +531,10 @@ BENCHMARK (firstOpening)->Unit (benchmark::kMillisecond)->UseManualTime()->Itera
 BENCHMARK (laterOpening)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK (fullPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (meterTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
-BENCHMARK (graphTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (graphTick)->ArgsProduct ({{1, 2}, {1, 0}})->ArgNames ({"scale", "moving"})->Unit (benchmark::kMicrosecond);
+BENCHMARK (curveTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+// The scale in percent: 109 is the default on a 3840 x 2160 display (948 x 643).
+BENCHMARK (openEditorPlaying)->Arg (109)->Arg (200)->Iterations (1)->Unit (benchmark::kSecond);
 
 int main (int argc, char** argv)
 {

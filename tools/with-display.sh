@@ -3,7 +3,8 @@
 #
 #   tools/with-display.sh <command> [arguments...]
 #
-# The screen is 1920 x 1080 x 24 unless LUMENITE_XVFB_SCREEN gives another (e.g. 1600x1000x24).
+# The screen is 1920 x 1080 x 24 unless LUMENITE_XVFB_SCREEN gives another (e.g. 1600x1000x24,
+# or 3840x2160x24, where an editor at scale 2 fits).
 #
 # The tests prefer headless rendering; the display serves the few that need a desktop window
 # (a peer, the pointer, a plug-in editor in a host window). Nothing reaches the user's screen.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace GraphTests
@@ -317,6 +318,203 @@ TEST_F (GraphTest, FrozenHistoryStandsStillAndResumesWithoutTheGap)
     processor.metersFrozen = false;
     graph.timerCallback();
     EXPECT_EQ (view.getInputIndex(), 534);
+}
+
+//==============================================================================
+// One tick's three samples.
+struct Levels
+{
+    double input, output, gain;
+};
+using Pattern = std::function<Levels (int tick)>;
+
+Levels silence (int) { return {0.0, 0.0, 1.0}; }
+Levels steady (int) { return {fromDb (-12.0), fromDb (-18.0), fromDb (-6.0)}; }
+// A hit every 17 ticks that decays, the reduction following it.
+Levels drum (int tick)
+{
+    const double sinceHit = (double) (tick % 17) / 17.0;
+    const double input = 0.03 + 0.7 * std::exp (-sinceHit * 4.5);
+    return {input, input * 0.6, 1.0 - 0.6 * std::exp (-sinceHit * 3.0)};
+}
+
+// A graph laid out as the editor lays it out, inside a parent (the editor's place), fed by hand.
+struct HistoryUnderTest
+{
+    HistoryUnderTest (KQ_Plugin_Template& p, float uiScale, float pixelScale)
+        : processor (p)
+        , snapshotScale (pixelScale)
+    {
+        parent.addAndMakeVisible (graph);
+        graph.stopTimer();
+        layOut (uiScale);
+    }
+
+    void layOut (float uiScale)
+    {
+        processor.currentUiScale = uiScale;
+        graph.setBounds (juce::Rectangle<float> (100.0f, 36.0f, 655.0f, 282.0f)
+                             .transformedBy (juce::AffineTransform::scale (uiScale))
+                             .toType<int>());
+        graph.layoutViews();
+        lineFactor = 1.2;
+        graph.setRange (-30.0, 1.2);
+    }
+
+    // Ticks as the graph's timer does; every 25th tick the picture is compared with a full redraw.
+    juce::Rectangle<int> ticks (int n, const Pattern& pattern)
+    {
+        juce::Rectangle<int> repainted;
+        for (int i = 0; i < n; ++i, ++tickCount)
+        {
+            const auto levels = pattern (tickCount);
+            view.pushInputLevel (levels.input);
+            view.pushOutputLevel (levels.output);
+            view.pushGainReduction (levels.gain);
+            repainted = view.repaintChanges();
+            if (tickCount % 25 == 0)
+                compareWithFullRedraw();
+        }
+        return repainted;
+    }
+
+    // The largest difference of any channel between what the view shows and a full redraw of the
+    // same history at the picture's phase.
+    int compareWithFullRedraw()
+    {
+        const auto shown = view.createComponentSnapshot (view.getLocalBounds(), true, snapshotScale);
+        juce::Image full (juce::Image::ARGB, shown.getWidth(), shown.getHeight(), true);
+        {
+            juce::Graphics g (full);
+            g.addTransform (juce::AffineTransform::scale (snapshotScale));
+            view.drawHistory (g, view.getPicturePhase(), -1.0e6f, 1.0e6f);
+        }
+        // Premultiplied, as drawn: a faint pixel's colour alone means little.
+        const juce::Image::BitmapData a (shown, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData b (full, juce::Image::BitmapData::readOnly);
+        int largest = 0;
+        for (int y = 0; y < full.getHeight(); ++y)
+            for (int x = 0; x < full.getWidth(); ++x)
+            {
+                const auto* p = reinterpret_cast<const juce::PixelARGB*> (a.getPixelPointer (x, y));
+                const auto* q = reinterpret_cast<const juce::PixelARGB*> (b.getPixelPointer (x, y));
+                for (auto channel : {&juce::PixelARGB::getAlpha,
+                                     &juce::PixelARGB::getRed,
+                                     &juce::PixelARGB::getGreen,
+                                     &juce::PixelARGB::getBlue})
+                    largest = std::max (largest, std::abs ((int) (p->*channel)() - (int) (q->*channel)()));
+            }
+        worstDifference = std::max (worstDifference, largest);
+        return largest;
+    }
+
+    KQ_Plugin_Template& processor;
+    float snapshotScale;
+    juce::Component parent;
+    GR_Graph_Master graph{processor};
+    GainReduction_Curve& view = graph.getHistoryView();
+    int tickCount = 0;
+    int worstDifference = 0;
+};
+
+// A pixel of a line's anti-aliased edge may differ by this much: the scrolled picture places
+// the samples with the float rounding of the tick that drew them.
+constexpr int edgeTolerance = 3;
+
+TEST_F (GraphTest, ScrolledPictureMatchesAFullRedrawOfTheSameHistory)
+{
+    struct Case
+    {
+        const char* name;
+        float uiScale, pixelScale;
+        std::function<void (HistoryUnderTest&)> play;
+        int wholeRedraws; // the first paint's, and one for each change that asks for it
+    };
+    const Case cases[] = {
+        {"steady reduction", 1.0f, 1.0f, [] (HistoryUnderTest& h) { h.ticks (600, steady); }, 1},
+        {"a burst at the default scale",
+         1.0897f,
+         1.0f,
+         [] (HistoryUnderTest& h)
+         {
+             h.ticks (60, silence);
+             h.ticks (90, drum);
+             h.ticks (40, silence);
+         },
+         1},
+        {"idle", 1.0f, 1.0f, [] (HistoryUnderTest& h) { h.ticks (700, silence); }, 1},
+        {"range change",
+         1.0f,
+         1.0f,
+         [] (HistoryUnderTest& h)
+         {
+             h.ticks (100, drum);
+             h.graph.setRange (-50.0, 1.2);
+             h.ticks (100, drum);
+         },
+         2},
+        {"scale change",
+         1.0f,
+         1.0f,
+         [] (HistoryUnderTest& h)
+         {
+             h.ticks (100, drum);
+             h.layOut (2.0f);
+             h.ticks (100, drum);
+         },
+         2},
+        {"rings wrapping around", 1.5f, 1.0f, [] (HistoryUnderTest& h) { h.ticks (1500, drum); }, 1},
+        {"hidden, then shown",
+         1.0f,
+         1.0f,
+         [] (HistoryUnderTest& h)
+         {
+             h.ticks (100, drum);
+             h.graph.setVisible (false);
+             h.ticks (40, drum);
+             h.graph.setVisible (true);
+             h.compareWithFullRedraw();
+             h.ticks (100, drum);
+         },
+         1},
+        {"twice the pixels of the view", 1.0f, 2.0f, [] (HistoryUnderTest& h) { h.ticks (300, drum); }, 1},
+    };
+    for (const auto& c : cases)
+    {
+        HistoryUnderTest h (processor, c.uiScale, c.pixelScale);
+        h.compareWithFullRedraw(); // the first paint draws the whole picture
+        c.play (h);
+        h.compareWithFullRedraw();
+        EXPECT_LE (h.worstDifference, edgeTolerance) << c.name;
+        EXPECT_EQ (h.view.getPictureRedraws(), c.wholeRedraws) << c.name;
+        EXPECT_LE (std::abs (h.view.getPicturePhase()), 0.5f / c.pixelScale) << c.name;
+    }
+}
+
+TEST_F (GraphTest, StillHistoryRepaintsNothingAndTheCurveStillFollowsAChange)
+{
+    HistoryUnderTest h (processor, 1.0f, 1.0f);
+    h.compareWithFullRedraw();
+    h.ticks (600, silence);
+    EXPECT_TRUE (h.ticks (1, silence).isEmpty());
+    EXPECT_EQ (h.ticks (1, steady), juce::Rectangle<int> (0, 0, 640, 281));
+    h.ticks (600, steady);
+    EXPECT_TRUE (h.ticks (1, steady).isEmpty());
+
+    // A hidden graph does no work.
+    h.graph.setVisible (false);
+    EXPECT_TRUE (h.ticks (1, drum).isEmpty());
+    h.graph.setVisible (true);
+
+    // A still graph's timer repaints nothing, but a new threshold still sets the curve moving.
+    for (int i = 0; i < 600; ++i)
+        h.graph.timerCallback();
+    auto& curve = h.graph.getCurveView();
+    ASSERT_FALSE (curve.isAnimating());
+    processor.parameterCache.threshold = -6.0;
+    processor.curveCheck2 = true;
+    h.graph.timerCallback();
+    EXPECT_TRUE (curve.isAnimating());
 }
 
 TEST_F (GraphTest, HistoryTimerTicksEvery15Milliseconds)

@@ -4,6 +4,7 @@
 #include "gui/meters/Gain_Reduction_Meter.h"
 #include "gui/meters/Meter_Master.h"
 #include "support/GuiTestSupport.h"
+#include "support/RepaintRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -255,6 +256,137 @@ TEST_F (MeterPanelTest, NewRangeRedrawsEveryMeterOnIt)
     const auto image = paintAlone (panel.getInputMeter());
     EXPECT_EQ (image.getPixelAt (4, 144), juce::Colour (0xFF124958)); // -20 of 40 dB: 141.5 down
     EXPECT_EQ (image.getPixelAt (4, 139).getAlpha(), 0);
+}
+
+// Two panels on two processors fed alike: one painted whole after every tick, as the meters
+// used to be repainted, the other painted only where its ticks asked for a repaint.
+TEST_F (MeterPanelTest, RepaintedPartsShowWhatWholeRepaintsShow)
+{
+    struct Step
+    {
+        double inputDb, outputDb, gainLeft, gainRight;
+        int ticks;
+        double newFloorDb; // 0: the range stays
+    };
+    const Step steps[] = {
+        {-20.0, -26.0, 1.0, 1.0, 60, 0.0},
+        {-6.0, -26.0, 1.0, 1.0, 20, 0.0},
+        {-6.0, -12.0, 0.5, 0.7, 20, 0.0},
+        {-9.0, -12.0, 0.6, 0.6, 20, 0.0},
+        {-3.0, -2.0, 1.0, 1.0, 30, 0.0},
+        {-50.0, -55.0, 1.0, 1.0, 60, 0.0},
+        {-45.0, -50.0, 0.8, 0.9, 30, -50.0},
+    };
+    for (int mode : {1, 3})
+    {
+        GuiTest::TestProcessor first, second;
+        Meter_Master whole (first.processor), parts (second.processor);
+        for (auto* p : {&whole, &parts})
+        {
+            p->setBounds (mode == 1 ? juce::Rectangle<int> (0, 0, 90, 320) : juce::Rectangle<int> (0, 0, 470, 97));
+            p->setRange (-30.0);
+            p->setLayoutMode (mode);
+            p->layoutForMode();
+            // The read-outs (their own test below) overlap the meters' last rows.
+            for (auto* readout : {&p->getInputReadout(), &p->getReductionReadout(), &p->getOutputReadout()})
+                readout->setVisible (false);
+        }
+        GuiTest::RepaintRecorder recorder (parts);
+        auto shown = GuiTest::snapshot (parts);
+        GuiTest::snapshot (whole);
+        recorder.take();
+
+        for (const auto& step : steps)
+        {
+            if (step.newFloorDb != 0.0)
+                for (auto* p : {&whole, &parts})
+                    p->setRange (step.newFloorDb);
+            for (auto* proc : {&first.processor, &second.processor})
+            {
+                for (int i : {0, 2, 4, 6})
+                    proc->meterBallistics[(size_t) i]->process (fromDb (step.inputDb), fromDb (step.inputDb), 1200);
+                for (int i : {1, 3, 5, 7})
+                    proc->meterBallistics[(size_t) i]->process (fromDb (step.outputDb), fromDb (step.outputDb), 1200);
+                proc->meterBallistics[7]->gainLeft = step.gainLeft;
+                proc->meterBallistics[7]->gainRight = step.gainRight;
+            }
+            for (int t = 0; t < step.ticks; ++t)
+            {
+                whole.timerCallback();
+                parts.timerCallback();
+                const auto expected = GuiTest::snapshot (whole);
+                const auto asked = recorder.take();
+                {
+                    juce::Graphics g (shown);
+                    for (const auto& r : asked)
+                        shown.clear (r);
+                    g.reduceClipRegion (asked);
+                    parts.paintEntireComponent (g, false);
+                }
+                // Premultiplied, as drawn; a partly covered pixel painted under a smaller clip
+                // may come out up to three steps apart.
+                const juce::Image::BitmapData a (shown, juce::Image::BitmapData::readOnly);
+                const juce::Image::BitmapData b (expected, juce::Image::BitmapData::readOnly);
+                for (auto* meter : std::initializer_list<juce::Component*>{
+                         &parts.getInputMeter(), &parts.getReductionMeter(), &parts.getOutputMeter()})
+                {
+                    const auto r = meter->getBounds();
+                    for (int y = r.getY(); y < r.getBottom(); ++y)
+                        for (int x = r.getX(); x < r.getRight(); ++x)
+                        {
+                            const auto* p = reinterpret_cast<const juce::PixelARGB*> (a.getPixelPointer (x, y));
+                            const auto* q = reinterpret_cast<const juce::PixelARGB*> (b.getPixelPointer (x, y));
+                            int difference = 0;
+                            for (auto channel : {&juce::PixelARGB::getAlpha,
+                                                 &juce::PixelARGB::getRed,
+                                                 &juce::PixelARGB::getGreen,
+                                                 &juce::PixelARGB::getBlue})
+                                difference =
+                                    std::max (difference, std::abs ((int) (p->*channel)() - (int) (q->*channel)()));
+                            ASSERT_LE (difference, 3) << "mode " << mode << " step " << (&step - steps) << " tick " << t
+                                                      << " at " << x << ", " << y;
+                        }
+                }
+            }
+        }
+    }
+}
+
+TEST_F (MeterPanelTest, RepaintsOnlyTheMeterWhoseLevelChanged)
+{
+    GuiTest::RepaintRecorder recorder (panel);
+    const auto tickAndPaint = [&] (int n)
+    {
+        for (int i = 0; i < n; ++i)
+        {
+            panel.timerCallback();
+            GuiTest::snapshot (panel);
+        }
+    };
+    feedInput (-20.0);
+    tickAndPaint (60); // the read-out ramps settle
+    recorder.take();
+    tickAndPaint (1);
+    EXPECT_TRUE (recorder.take().isEmpty()) << "nothing changed, nothing repainted";
+
+    feedInput (-6.0, 480);
+    tickAndPaint (1);
+    const auto asked = recorder.take();
+    ASSERT_FALSE (asked.isEmpty());
+    EXPECT_TRUE (panel.getInputMeter().getBounds().contains (asked.getBounds()));
+}
+
+TEST_F (MeterPanelTest, ReadoutRepaintsOnlyANewText)
+{
+    auto& readout = panel.getReductionReadout();
+    GuiTest::RepaintRecorder recorder (panel);
+    recorder.take();
+    readout.getValueObject() = -20.01;
+    readout.valueChanged (readout.getValueObject());
+    EXPECT_EQ (recorder.take().getBounds(), readout.getRepaintArea() + readout.getPosition());
+    readout.getValueObject() = -20.04; // still "-20.0"
+    readout.valueChanged (readout.getValueObject());
+    EXPECT_TRUE (recorder.take().isEmpty());
 }
 
 TEST_F (MeterPanelTest, TimerTicksEvery25Milliseconds)

@@ -130,6 +130,8 @@ CompCurve::CompCurve (KQ_Plugin_Template& p)
     setInterceptsMouseClicks (false, false);
     staticCurve = std::make_unique<Curve_Calc> (processor);
     staticCurve->setInterceptsMouseClicks (false, false);
+    // Settled from the start: drawn once, then shown from its image until the first change.
+    staticCurve->setBufferedToImage (true);
     addAndMakeVisible (*staticCurve);
 }
 
@@ -165,7 +167,9 @@ void CompCurve::resized()
     placeCurve (targetX, targetY);
 }
 
-void CompCurve::paint (juce::Graphics&)
+void CompCurve::paint (juce::Graphics&) { pollChangeFlags(); }
+
+void CompCurve::pollChangeFlags()
 {
     if (processor.curveCheck1 || processor.curveCheck2)
     {

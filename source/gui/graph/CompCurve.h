@@ -52,7 +52,7 @@ private:
 
 // The transfer-curve view over the gain-reduction history. Slides its Curve_Calc child so that
 // the threshold point lands on the view's diagonal and eases position, ratio and knee towards new
-// values, halving the distance every 20 ms; once settled the child is cached as an image.
+// values, halving the distance every 20 ms; while it stands still the child is cached as an image.
 class CompCurve : public juce::Component, public juce::Timer
 {
 public:
@@ -61,6 +61,9 @@ public:
 
     // Takes the targets from the processor's threshold, ratio and knee.
     void updateFromParameters();
+    // Starts the easing when a change flag is raised and clears the curve-dirty flags when asked;
+    // every paint does this.
+    void pollChangeFlags();
 
     void paint (juce::Graphics&) override;
     void resized() override;

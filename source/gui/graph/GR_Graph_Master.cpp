@@ -58,4 +58,9 @@ void GR_Graph_Master::timerCallback()
     historyView->pushInputLevel (processor.meterBallistics[6]->getMaxLevel());
     historyView->pushOutputLevel (processor.meterBallistics[7]->getMaxLevel());
     historyView->pushGainReduction (processor.meterBallistics[7]->getMinGain());
+
+    // A repaint of the history paints the curve over it, which looks at the curve's change flags;
+    // a tick that repaints nothing has the curve look at them all the same.
+    if (historyView->repaintChanges().isEmpty() && GainReduction_Curve::shownInEditor (*curveView))
+        curveView->pollChangeFlags();
 }

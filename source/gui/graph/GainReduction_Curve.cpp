@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+// How many equal newest entries a ring may count; far more than a picture ever shows.
+constexpr juce::int64 longestRun = (juce::int64) 1 << 40;
+} // namespace
+
 GainReduction_Curve::GainReduction_Curve (KQ_Plugin_Template& p)
     : processor (p)
 {
@@ -45,9 +51,14 @@ void GainReduction_Curve::setRange (double newExponent, double floor, double new
     outputLineWidth = (float) (1.4 * s);
     reductionLineWidth = (float) (1.8 * s);
     gradientHeight = (float) (200.0 * s);
+    invalidatePicture();
 }
 
-void GainReduction_Curve::setDrawWidth (double width) { drawWidth = (float) width; }
+void GainReduction_Curve::setDrawWidth (double width)
+{
+    drawWidth = (float) width;
+    invalidatePicture();
+}
 
 double GainReduction_Curve::levelToY (double level) const
 {
@@ -62,26 +73,23 @@ double GainReduction_Curve::levelToY (double level) const
     return h - h * t;
 }
 
-void GainReduction_Curve::push (std::array<float, ringSize>& ring, int& index, double level)
+void GainReduction_Curve::push (std::array<float, ringSize>& ring, int& index, double level, size_t ringNumber)
 {
+    const float previous = ring[(size_t) index];
     if (--index < 0)
         index += ringSize;
     ring[(size_t) index] = (float) levelToY (level);
+
+    auto& run = equalRuns[ringNumber];
+    run = pushCounts[ringNumber] > 0 && ring[(size_t) index] == previous ? std::min (run + 1, longestRun) : 1;
+    ++pushCounts[ringNumber];
 }
 
-void GainReduction_Curve::pushInputLevel (double level) { push (inputHistory, inputIndex, level); }
+void GainReduction_Curve::pushInputLevel (double level) { push (inputHistory, inputIndex, level, 0); }
 
-void GainReduction_Curve::pushOutputLevel (double level)
-{
-    push (outputHistory, outputIndex, level);
-    const float s = processor.currentUiScale;
-    const int w = std::min (getWidth(), (int) (s * drawWidth));
-    const int h = std::min (getHeight(), (int) (s * 281.0f));
-    if (w > 0 && h > 0)
-        repaint (0, 0, w, h);
-}
+void GainReduction_Curve::pushOutputLevel (double level) { push (outputHistory, outputIndex, level, 1); }
 
-void GainReduction_Curve::pushGainReduction (double gain) { push (reductionHistory, reductionIndex, gain); }
+void GainReduction_Curve::pushGainReduction (double gain) { push (reductionHistory, reductionIndex, gain, 2); }
 
 void GainReduction_Curve::setReductionHue (double hue)
 {
@@ -100,19 +108,167 @@ void GainReduction_Curve::updateColours()
     static constexpr std::array<double, 5> alphaFactors{0.6, 0.4, 0.82, 0.3, 0.5};
     for (size_t i = 0; i < drawColours.size(); ++i)
         drawColours[i] = baseColours[i].withAlpha ((float) ((double) brightness * alphaFactors[i]));
+    invalidatePicture();
 }
 
-void GainReduction_Curve::paint (juce::Graphics& g)
+bool GainReduction_Curve::shownInEditor (const juce::Component& component)
 {
-    const double option = UserOptions::get().Graph_Bri_Wave;
-    if ((double) brightness != option)
-    {
-        brightness = (float) option;
-        updateColours();
-    }
+    // The window itself counts as shown: a host shows it, and a snapshot paints it hidden.
+    for (auto* c = &component; c->getParentComponent() != nullptr; c = c->getParentComponent())
+        if (!c->isVisible())
+            return false;
+    return true;
+}
 
+juce::Rectangle<int> GainReduction_Curve::drawnArea() const
+{
     const float s = processor.currentUiScale;
-    const float right = s * drawWidth;
+    const int w = std::min (getWidth(), (int) (s * drawWidth));
+    const int h = std::min (getHeight(), (int) (s * 281.0f));
+    return w > 0 && h > 0 ? juce::Rectangle<int> (0, 0, w, h) : juce::Rectangle<int>();
+}
+
+//==============================================================================
+// The picture scrolls in whole physical pixels. Sample number n (counted from the first push)
+// lies at n x the step from the history's start; the view's left edge lies `pictureOffset`
+// pixels from it, the nearest whole pixel to where the exact sample positions would put it.
+double GainReduction_Curve::scrollTarget (juce::int64 count, float scale) const
+{
+    const double right = (double) (processor.currentUiScale * drawWidth);
+    return ((double) count * (double) pointStep - right) * (double) scale;
+}
+
+float GainReduction_Curve::phaseAt (juce::int64 count, juce::int64 offset, float scale) const
+{
+    return (float) ((scrollTarget (count, scale) - (double) offset) / (double) scale);
+}
+
+float GainReduction_Curve::getPicturePhase() const
+{
+    return pictureValid ? phaseAt (pictureCounts[1], pictureOffset, pictureScale) : 0.0f;
+}
+
+juce::Rectangle<int> GainReduction_Curve::repaintChanges()
+{
+    if (!shownInEditor (*this))
+        return {};
+    const auto area = drawnArea();
+    if (area.isEmpty() || !catchUp())
+        return {};
+    repaint (area);
+    return area;
+}
+
+bool GainReduction_Curve::catchUp()
+{
+    if (!pictureValid)
+        return true;
+
+    const auto ticks = pushCounts[1] - pictureCounts[1];
+    for (size_t r = 0; r < pushCounts.size(); ++r)
+        if (pushCounts[r] - pictureCounts[r] != ticks || ticks < 0)
+        {
+            // The rings did not move together: only a whole new picture is right.
+            invalidatePicture();
+            return true;
+        }
+    if (ticks == 0)
+        return false;
+
+    // The picture stands still while every shown sample, before and after these ticks, is one
+    // and the same value.
+    const auto needed = ticks + (juce::int64) pointCount;
+    if (std::all_of (equalRuns.begin(), equalRuns.end(), [needed] (juce::int64 run) { return run >= needed; }))
+        return false;
+
+    if (!scrollPicture (ticks))
+        invalidatePicture();
+    return true;
+}
+
+bool GainReduction_Curve::scrollPicture (juce::int64 ticks)
+{
+    const float scale = pictureScale;
+    const int w = picture.getWidth();
+    const auto offset = (juce::int64) std::llround (scrollTarget (pushCounts[1], scale));
+    const auto shift = offset - pictureOffset;
+    if (shift < 0 || shift >= w)
+        return false;
+
+    // What changed: the newest samples and the wave's right edge (before the shift it lay at
+    // the picture's right edge), and at the left the oldest samples with the wave's left edge.
+    // Half the widest line and two pixels of margin take in every pixel they touch.
+    const float phase = phaseAt (pushCounts[1], offset, scale);
+    const float right = processor.currentUiScale * drawWidth + phase;
+    const auto x = [&] (juce::int64 i) { return (right - (float) i * pointStep) * scale; };
+    const float margin = 0.5f * std::max ({inputLineWidth, outputLineWidth, reductionLineWidth}) * scale + 2.0f;
+    const int count = (int) pointCount;
+    const int rightFrom = (int) std::floor (std::min ((float) (w - shift), x (ticks)) - margin);
+    const int leftTo = (int) std::ceil (std::max (0.0f, x (count - 1)) + margin);
+    if (rightFrom <= leftTo)
+        return false;
+
+    pictureOrigin = (int) ((pictureOrigin + shift) % w);
+    pictureOffset = offset;
+    pictureCounts = pushCounts;
+    redrawColumns (0, leftTo, phase);
+    redrawColumns (rightFrom, w, phase);
+    return true;
+}
+
+void GainReduction_Curve::drawPicture (float scale)
+{
+    const int w = juce::roundToInt ((float) getWidth() * scale);
+    const int h = juce::roundToInt ((float) getHeight() * scale);
+    if (w <= 0 || h <= 0)
+    {
+        picture = {};
+        pictureValid = false;
+        return;
+    }
+    if (picture.getWidth() != w || picture.getHeight() != h)
+        picture = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+
+    pictureScale = scale;
+    pictureOffset = (juce::int64) std::llround (scrollTarget (pushCounts[1], scale));
+    pictureOrigin = 0;
+    pictureCounts = pushCounts;
+    pictureValid = true;
+    ++pictureRedraws;
+    redrawColumns (0, w, phaseAt (pictureCounts[1], pictureOffset, scale));
+}
+
+void GainReduction_Curve::redrawColumns (int from, int to, float phase)
+{
+    const int w = picture.getWidth();
+    const int h = picture.getHeight();
+    from = std::max (from, 0);
+    to = std::min (to, w);
+    const int wrap = w - pictureOrigin; // the first view column kept in picture column 0
+
+    // Columns a to b of the view, which lie side by side in the picture.
+    const auto redraw = [&] (int a, int b)
+    {
+        const int pictureX = pictureOrigin + a - (a >= wrap ? w : 0);
+        const juce::Rectangle<int> area (pictureX, 0, b - a, h);
+        picture.clear (area);
+        juce::Graphics g (picture);
+        g.reduceClipRegion (area);
+        g.setOrigin ({pictureX - a, 0});
+        g.addTransform (juce::AffineTransform::scale (pictureScale));
+        drawHistory (g, phase, (float) a / pictureScale, (float) b / pictureScale);
+    };
+    if (from < std::min (to, wrap))
+        redraw (from, std::min (to, wrap));
+    if (std::max (from, wrap) < to)
+        redraw (std::max (from, wrap), to);
+}
+
+//==============================================================================
+void GainReduction_Curve::drawHistory (juce::Graphics& g, float phase, float fromX, float toX)
+{
+    const float s = processor.currentUiScale;
+    const float right = s * drawWidth + phase;
     const auto x = [&] (int i) { return right - (float) i * pointStep; };
     const int count = (int) pointCount;
 
@@ -126,6 +282,8 @@ void GainReduction_Curve::paint (juce::Graphics& g)
     g.fillPath (wavePath);
 
     // One segment of one trace; the three traces are drawn segment by segment, interleaved.
+    // Segments that cannot reach the columns asked for draw nothing there and are skipped.
+    const float margin = std::max ({inputLineWidth, outputLineWidth, reductionLineWidth}) + 2.0f;
     const auto segment = [&] (int i, juce::Colour colour, const auto& history, int start, float offset, float width)
     {
         const auto at = [start] (int n) { return (size_t) ((start + n) % ringSize); };
@@ -134,8 +292,49 @@ void GainReduction_Curve::paint (juce::Graphics& g)
     };
     for (int i = 1; i < count; ++i)
     {
+        if (x (i - 1) + margin < fromX || x (i) - margin > toX)
+            continue;
         segment (i, drawColours[0], inputHistory, inputIndex, yOffset, inputLineWidth);
         segment (i, drawColours[1], outputHistory, outputIndex, yOffset, outputLineWidth);
         segment (i, drawColours[2], reductionHistory, reductionIndex, yOffset + reductionOffset, reductionLineWidth);
     }
 }
+
+void GainReduction_Curve::paint (juce::Graphics& g)
+{
+    const double option = UserOptions::get().Graph_Bri_Wave;
+    if ((double) brightness != option)
+    {
+        brightness = (float) option;
+        updateColours();
+    }
+
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    catchUp();
+    const int w = juce::roundToInt ((float) getWidth() * scale);
+    const int h = juce::roundToInt ((float) getHeight() * scale);
+    if (!pictureValid || scale != pictureScale || picture.getWidth() != w || picture.getHeight() != h)
+        drawPicture (scale);
+    if (!pictureValid)
+        return;
+
+    // The ring's two runs of columns, side by side.
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setOpacity (1.0f);
+    const int wrap = w - pictureOrigin;
+    const auto place = [&] (juce::Rectangle<int> source, int viewX)
+    {
+        const auto piece = picture.getClippedImage (source);
+        if (scale == 1.0f)
+            g.drawImageAt (piece, viewX, 0);
+        else
+            g.drawImageTransformed (piece,
+                                    juce::AffineTransform::translation ((float) viewX, 0.0f)
+                                        .scaled ((float) getWidth() / (float) w, (float) getHeight() / (float) h));
+    };
+    place ({pictureOrigin, 0, wrap, h}, 0);
+    if (pictureOrigin > 0)
+        place ({0, 0, pictureOrigin, h}, wrap);
+}
+
+void GainReduction_Curve::resized() { invalidatePicture(); }

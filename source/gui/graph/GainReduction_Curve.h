@@ -12,6 +12,11 @@ inline double lineFactor = 1.2;
 
 // The scrolling history of input level, output level and gain reduction. Each ring holds y
 // coordinates already mapped to the view; the newest sample is drawn at the right edge.
+//
+// The drawing is kept as a picture that scrolls: a tick moves it by whole pixels and draws only
+// the columns that changed (the newest samples at the right, the oldest at the left); a tick that
+// would leave the picture as it is repaints nothing. The picture lies within half a pixel of the
+// exact sample positions (its phase); a change of size, scale, range or colours draws it anew.
 class GainReduction_Curve : public juce::Component
 {
 public:
@@ -23,15 +28,30 @@ public:
     void setRange (double exponent, double floorDb, double spacing);
     void setDrawWidth (double width);
     void pushInputLevel (double level);
-    // Also repaints the drawn part of the view.
     void pushOutputLevel (double level);
     void pushGainReduction (double gain);
+    // After a tick's three pushes: scrolls the picture, draws its new columns and repaints the
+    // drawn part of the view; returns the area repainted, empty when nothing moved or the view is
+    // hidden (a hidden view does no work; its picture catches up when shown).
+    juce::Rectangle<int> repaintChanges();
+    // False when the component or one of its parents below the window is hidden.
+    static bool shownInEditor (const juce::Component& component);
     double levelToY (double level) const;
     void setReductionHue (double hue);
     void setBackHue (double hue);
     void updateColours();
 
+    // Draws the whole history in view coordinates, every sample shifted right by `phase` pixels;
+    // segments of the lines that lie wholly outside fromX to toX are left out.
+    void drawHistory (juce::Graphics& g, float phase, float fromX, float toX);
+
     void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // The phase of the picture now shown, in view pixels: within half a physical pixel.
+    float getPicturePhase() const;
+    // How often the whole picture was drawn anew (not scrolled).
+    int getPictureRedraws() const noexcept { return pictureRedraws; }
 
     float getPointCount() const noexcept { return pointCount; }
     float getPointStep() const noexcept { return pointStep; }
@@ -72,7 +92,30 @@ private:
     float brightness = 1.0f;
     float drawWidth = 630.0f;
 
-    void push (std::array<float, ringSize>& ring, int& index, double level);
+    // The picture of the history: physical pixels, a ring in x whose column `pictureOrigin`
+    // shows the view's left edge. It shows the rings after `pictureCounts` pushes, scrolled to
+    // `pictureOffset` (whole physical pixels since the first sample).
+    juce::Image picture;
+    float pictureScale = 0.0f;
+    int pictureOrigin = 0;
+    juce::int64 pictureOffset = 0;
+    std::array<juce::int64, 3> pictureCounts{};
+    bool pictureValid = false;
+    int pictureRedraws = 0;
+    // Pushes into each ring (input, output, reduction), and how many of each ring's newest
+    // entries are equal.
+    std::array<juce::int64, 3> pushCounts{};
+    std::array<juce::int64, 3> equalRuns{};
+
+    void push (std::array<float, ringSize>& ring, int& index, double level, size_t ringNumber);
+    juce::Rectangle<int> drawnArea() const;
+    double scrollTarget (juce::int64 count, float scale) const;
+    float phaseAt (juce::int64 count, juce::int64 offset, float scale) const;
+    void invalidatePicture() noexcept { pictureValid = false; }
+    bool catchUp();
+    bool scrollPicture (juce::int64 ticks);
+    void drawPicture (float scale);
+    void redrawColumns (int from, int to, float phase);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainReduction_Curve)
 };

@@ -4,6 +4,7 @@
 #include "core/ProductConstants.h"
 
 #include <algorithm>
+#include <utility>
 
 DecibelText::DecibelText (KQ_Plugin_Template& p)
     : processor (p)
@@ -33,6 +34,7 @@ juce::Colour DecibelText::getTextColour() const noexcept
 void DecibelText::valueChanged (juce::Value&)
 {
     const double v = value.getValue();
+    const auto shownBefore = std::make_pair (text, getTextColour());
     shownValue = v;
     text = juce::String (v, decimals, false);
     if (v <= -80.0)
@@ -42,6 +44,9 @@ void DecibelText::valueChanged (juce::Value&)
     if (v > -0.01 && v <= 0.01)
         text = "0.0";
 
+    // A new value that reads and looks as the old one leaves the pixels as they are.
+    if (std::make_pair (text, getTextColour()) == shownBefore)
+        return;
     const auto area = getRepaintArea();
     if (!area.isEmpty())
         repaint (area);

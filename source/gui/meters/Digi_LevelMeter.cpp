@@ -4,13 +4,19 @@
 #include "core/Palette.h"
 #include "core/PluginProcessor.h"
 
+#include <algorithm>
+
 Digi_LevelMeter::Digi_LevelMeter (KQ_Plugin_Template& p)
     : processor (p)
 {
     colours.fill (juce::Colour (0xFF008000));
 }
 
-void Digi_LevelMeter::setOrientation (int o) { orientation = o; }
+void Digi_LevelMeter::setOrientation (int o)
+{
+    orientation = o;
+    painted = false;
+}
 
 void Digi_LevelMeter::setRange (float exponent, float floor)
 {
@@ -59,6 +65,7 @@ void Digi_LevelMeter::resized()
     verticalLimitH = 300.0 * s;
     horizontalLimitW = 730.0 * s;
     horizontalLimitH = 50.0 * s;
+    painted = false;
 
     if (orientation == 1)
     {
@@ -81,51 +88,78 @@ double Digi_LevelMeter::position (double level) const noexcept
     return orientation == 1 ? height - u * height : u * width;
 }
 
-void Digi_LevelMeter::paint (juce::Graphics& g)
+Digi_LevelMeter::Rects Digi_LevelMeter::drawnRects() const
 {
-    const auto fill = [&g] (double x, double y, double w, double h)
-    { g.fillRect (juce::Rectangle<float> ((float) x, (float) y, (float) w, (float) h)); };
+    const auto rect = [] (double x, double y, double w, double h)
+    { return juce::Rectangle<float> ((float) x, (float) y, (float) w, (float) h); };
+    Rects r;
 
     if (orientation == 1)
     {
         const double leftW = halfWidth - leftGap;
         const double rightW = (width - rightGap) - halfWidth;
-        const auto bars = [&] (double left, double right)
+        const auto bar = [&] (double level, double x, double w)
         {
-            const double pl = position (left), pr = position (right);
-            fill (0.0, pl, leftW, height - pl);
-            fill (halfWidth, pr, rightW, height - pr);
+            const double p = position (level);
+            return rect (x, p, w, height - p);
         };
-
-        g.setColour (colours[0]);
-        bars (peakLeft, peakRight);
-        g.setColour (colours[1]);
+        r[1] = bar (peakLeft, 0.0, leftW);
+        r[2] = bar (peakRight, halfWidth, rightW);
         if (holdLeft > 0.0001)
-            fill (0.0, position (holdLeft), leftW, markerHeight);
+            r[3] = rect (0.0, position (holdLeft), leftW, markerHeight);
         if (holdRight > 0.0001)
-            fill (halfWidth, position (holdRight), rightW, markerHeight);
-        g.setColour (colours[2]);
-        bars (rmsLeft, rmsRight);
-        return;
+            r[4] = rect (halfWidth, position (holdRight), rightW, markerHeight);
+        r[5] = bar (rmsLeft, 0.0, leftW);
+        r[6] = bar (rmsRight, halfWidth, rightW);
+        return r;
     }
 
     const double topH = halfHeight - unit;
     const double bottomH = (height - unit) - halfHeight;
-    const auto bars = [&] (double left, double right)
-    {
-        fill (0.0, 0.0, position (left), topH);
-        fill (0.0, halfHeight, position (right), bottomH);
-    };
-
-    g.setColour (colours[0]);
-    fill (0.0, 0.0, width, height);
-    g.setColour (colours[1]);
-    bars (peakLeft, peakRight);
-    g.setColour (colours[2]);
+    r[0] = rect (0.0, 0.0, width, height);
+    r[1] = rect (0.0, 0.0, position (peakLeft), topH);
+    r[2] = rect (0.0, halfHeight, position (peakRight), bottomH);
     if (holdLeft > 0.0001)
-        fill (position (holdLeft), 0.0, markerWidth, topH);
+        r[3] = rect (position (holdLeft), 0.0, markerWidth, topH);
     if (holdRight > 0.0001)
-        fill (position (holdRight), halfHeight, markerWidth, bottomH);
-    g.setColour (colours[3]);
-    bars (rmsLeft, rmsRight);
+        r[4] = rect (position (holdRight), halfHeight, markerWidth, bottomH);
+    r[5] = rect (0.0, 0.0, position (rmsLeft), topH);
+    r[6] = rect (0.0, halfHeight, position (rmsRight), bottomH);
+    return r;
+}
+
+juce::Rectangle<int> Digi_LevelMeter::changedSincePainted (const Rects& now) const
+{
+    if (!painted)
+        return getLocalBounds();
+    juce::Rectangle<int> area;
+    for (size_t i = 0; i < now.size(); ++i)
+        area = area.getUnion (MeterScale::changedBetween (paintedRects[i], now[i]));
+    const auto limit = getRepaintLimit();
+    return area.getIntersection (
+        {0, 0, (int) std::min ((double) getWidth(), limit.x), (int) std::min ((double) getHeight(), limit.y)});
+}
+
+juce::Rectangle<int> Digi_LevelMeter::getChangedArea() const { return changedSincePainted (drawnRects()); }
+
+void Digi_LevelMeter::paint (juce::Graphics& g)
+{
+    // Vertical: peak, hold and RMS colours; horizontal: background, peak, hold and RMS colours.
+    static constexpr std::array<size_t, 7> verticalColour{0, 0, 0, 1, 1, 2, 2};
+    static constexpr std::array<size_t, 7> horizontalColour{0, 1, 1, 2, 2, 3, 3};
+    const auto& colourOf = orientation == 1 ? verticalColour : horizontalColour;
+
+    // A paint that another repaint brought, clipped short of what changed, has the rest follow.
+    const auto now = drawnRects();
+    const auto changed = changedSincePainted (now);
+    if (!changed.isEmpty() && !g.getClipBounds().contains (changed))
+        repaint (changed);
+    paintedRects = now;
+    painted = true;
+    for (size_t i = 0; i < paintedRects.size(); ++i)
+        if (!paintedRects[i].isEmpty())
+        {
+            g.setColour (colours[colourOf[i]]);
+            g.fillRect (paintedRects[i]);
+        }
 }

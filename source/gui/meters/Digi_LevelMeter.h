@@ -23,11 +23,20 @@ public:
 
     // Width and height of the region the owner repaints, for the current orientation.
     juce::Point<double> getRepaintLimit() const noexcept;
+    // The part of the meter whose pixels the next paint changes; empty when it would draw what
+    // it drew last time.
+    juce::Rectangle<int> getChangedArea() const;
 
     void paint (juce::Graphics&) override;
     void resized() override;
 
 private:
+    // The rectangles a paint fills, in drawing order: the background (horizontal only), the
+    // peak bars, the peak-hold markers and the RMS bars, left then right; empty ones are not
+    // drawn.
+    using Rects = std::array<juce::Rectangle<float>, 7>;
+    Rects drawnRects() const;
+    juce::Rectangle<int> changedSincePainted (const Rects& now) const;
     double position (double level) const noexcept;
 
     double verticalLimitW = 20.0, verticalLimitH = 300.0, horizontalLimitW = 730.0, horizontalLimitH = 20.0;
@@ -42,6 +51,8 @@ private:
     double leftGap = 0.0, rightGap = 0.0, unit = 0.0, markerHeight = 0.0, markerWidth = 0.0;
     int orientation = 1;
     std::array<juce::Colour, 7> colours;
+    Rects paintedRects;
+    bool painted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Digi_LevelMeter)
 };

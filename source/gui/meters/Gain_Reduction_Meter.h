@@ -23,6 +23,14 @@ public:
     double getDecayCoefficient() const noexcept { return decayCoefficient; }
     juce::Point<double> getRepaintLimit() const noexcept;
 
+    // Moves the held and decayed gains on by one frame, as every paint does first.
+    void advanceFrame();
+    // True when the next frame holds or decays other gains than this one.
+    bool nextFrameChangesState() const;
+    // The part of the meter whose pixels the next paint changes; empty when it would draw the
+    // bar it drew last time.
+    juce::Rectangle<int> getChangedArea() const;
+
     void paint (juce::Graphics&) override;
     void resized() override;
 
@@ -30,6 +38,16 @@ public:
     double gainLeft = 1.0, gainRight = 1.0;
 
 private:
+    struct Frame
+    {
+        float heldLeft, heldRight, decayedLeft, decayedRight;
+    };
+    Frame nextFrame() const;
+    // The bar for the held gains (the larger reduction of the two).
+    juce::Rectangle<float> barFor (float heldLeft, float heldRight) const;
+    // The pixels between the bar last painted and `bar`, within the repaint limits.
+    juce::Rectangle<int> changedSincePainted (juce::Rectangle<float> bar) const;
+
     float displayDbLeft = 0.0f, displayDbRight = 0.0f;
     double verticalLimitW = 20.0, verticalLimitH = 300.0, horizontalLimitW = 730.0, horizontalLimitH = 20.0;
     KQ_Plugin_Template& processor;
@@ -42,6 +60,8 @@ private:
     int orientation = 1;
     double width = 0.0, height = 0.0;
     juce::Colour verticalBarColour{0xFF008000}, horizontalBackColour{0xFF008000}, horizontalBarColour{0xFF008000};
+    juce::Rectangle<float> paintedBar;
+    bool painted = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Gain_Reduction_Meter)
 };

@@ -191,19 +191,35 @@ void Meter_Master::timerCallback()
         intervalChanged = false;
     }
 
-    const auto repaintWithin = [] (juce::Component& c, juce::Point<double> limit)
+    // Each meter repaints only the part whose pixels change, within its repaint limits.
+    const auto repaintChanged = [] (juce::Component& meter, juce::Rectangle<int> changed, juce::Point<double> limit)
     {
-        const int w = (int) std::min ((double) c.getWidth(), limit.x);
-        const int h = (int) std::min ((double) c.getHeight(), limit.y);
-        if (w > 0 && h > 0)
-            c.repaint (0, 0, w, h);
+        const int w = (int) std::min ((double) meter.getWidth(), limit.x);
+        const int h = (int) std::min ((double) meter.getHeight(), limit.y);
+        const auto area = w > 0 && h > 0 ? changed.getIntersection ({0, 0, w, h}) : juce::Rectangle<int>();
+        if (area.isEmpty())
+            return false;
+        meter.repaint (area);
+        return true;
     };
-    repaintWithin (*inputMeter, inputMeter->getRepaintLimit());
-    repaintWithin (*reductionMeter, reductionMeter->getRepaintLimit());
-    repaintWithin (*outputMeter, outputMeter->getRepaintLimit());
+    repaintChanged (*inputMeter, inputMeter->getChangedArea(), inputMeter->getRepaintLimit());
+    const bool reductionRepainted =
+        repaintChanged (*reductionMeter, reductionMeter->getChangedArea(), reductionMeter->getRepaintLimit());
+    repaintChanged (*outputMeter, outputMeter->getChangedArea(), outputMeter->getRepaintLimit());
+
+    // A reduction meter that draws nothing new still moves on by a frame, after the panel has
+    // taken its last frame into the hold, as the paint would have done.
+    if (!reductionRepainted)
+    {
+        holdDeepestReduction();
+        if (reductionMeter->nextFrameChangesState())
+            reductionMeter->advanceFrame();
+    }
 }
 
-void Meter_Master::paint (juce::Graphics&)
+void Meter_Master::paint (juce::Graphics&) { holdDeepestReduction(); }
+
+void Meter_Master::holdDeepestReduction()
 {
     // Keeps the deepest reduction drawn since the read-out's last update.
     const double m = std::min (reductionMeter->getDisplayDbLeft(), reductionMeter->getDisplayDbRight());

@@ -12,7 +12,8 @@ class Gain_Reduction_Meter;
 // The level-meter panel: input, gain-reduction and output meters with their dB read-outs, drawn
 // vertically beside the graph (layout mode 1) or as horizontal bars (any other mode; the editor
 // uses 3). Polls the processor's meter smoothers 40 times a second, updates the read-outs at a
-// slower, level-dependent rate and repaints only the meters. Draws nothing itself.
+// slower, level-dependent rate and repaints only the parts of the meters that change. Draws
+// nothing itself.
 class Meter_Master : public juce::Component, public juce::Timer
 {
 public:
@@ -68,6 +69,9 @@ private:
     int inputInterval = 13, outputInterval = 13, reductionInterval = 13;
 
     void applyRange (double floor);
+    // Takes the reduction meter's last drawn frame into the deepest reduction held for the
+    // read-out; restarts the hold after a read-out update.
+    void holdDeepestReduction();
     // Takes a read-out's level and, when it changed, shows it and picks the next interval.
     void updateLevelReadout (double maxLevel, double& lastDb, DecibelText& readout, int& interval);
 

@@ -3,6 +3,7 @@
 // reads from the same bytes.
 #include "FuzzerEntryPoints.h"
 #include "gui/art/PngDecoder.h"
+#include "support/SamePixels.h"
 
 #include <juce_events/juce_events.h>
 
@@ -21,18 +22,6 @@ void check (bool ok, const char* what)
         std::fprintf (stderr, "PngFuzzer: %s\n", what);
         std::abort();
     }
-}
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
-        return false;
-    const juce::Image::BitmapData x (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData y (b, juce::Image::BitmapData::readOnly);
-    for (int row = 0; row < a.getHeight(); ++row)
-        if (std::memcmp (x.getLinePointer (row), y.getLinePointer (row), (size_t) (a.getWidth() * x.pixelStride)) != 0)
-            return false;
-    return true;
 }
 } // namespace
 

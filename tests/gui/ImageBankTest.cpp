@@ -1,6 +1,8 @@
 #include "gui/art/Image_Bank.h"
 #include "gui/art/PngDecoder.h"
 
+#include "support/SamePixels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,18 +139,6 @@ constexpr bool indexedBy<Bank, Index, std::void_t<decltype (std::declval<const B
 static_assert (indexedBy<Image_Bank, PictureA::Name> && indexedBy<Image_Bank_2, PictureB::Name>);
 static_assert (!indexedBy<Image_Bank, int> && !indexedBy<Image_Bank, PictureB::Name>);
 static_assert (!indexedBy<Image_Bank_2, int> && !indexedBy<Image_Bank_2, PictureA::Name>);
-
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
-        return false;
-    const juce::Image::BitmapData x (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData y (b, juce::Image::BitmapData::readOnly);
-    for (int row = 0; row < a.getHeight(); ++row)
-        if (std::memcmp (x.getLinePointer (row), y.getLinePointer (row), (size_t) (a.getWidth() * x.pixelStride)) != 0)
-            return false;
-    return true;
-}
 
 // Every member at its manifest size, with the pixels JUCE's own reader makes of its resource: each
 // picture landed in its own member, whichever thread decoded it.

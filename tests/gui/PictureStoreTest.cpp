@@ -2,6 +2,8 @@
 #include "gui/art/Image_Bank.h"
 #include "gui/art/PngDecoder.h"
 
+#include "support/SamePixels.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -12,19 +14,6 @@ namespace PictureStoreTests
 {
 namespace
 {
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.isNull() || b.isNull())
-        return a.isNull() == b.isNull();
-    if (a.getBounds() != b.getBounds() || a.getFormat() != b.getFormat())
-        return false;
-    const juce::Image::BitmapData x (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData y (b, juce::Image::BitmapData::readOnly);
-    for (int row = 0; row < a.getHeight(); ++row)
-        if (std::memcmp (x.getLinePointer (row), y.getLinePointer (row), (size_t) (a.getWidth() * x.pixelStride)) != 0)
-            return false;
-    return true;
-}
 
 const char notAPicture[] = "\x89PNG\r\n\x1a\n not a picture at all";
 

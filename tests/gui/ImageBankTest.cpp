@@ -159,7 +159,7 @@ void expectDecodedAsJuceReadsThem (const Bank& bank, const std::array<ArtManifes
 }
 
 // PNG files written here byte by byte, for the kinds and faults the embedded pictures lack.
-struct PngSpec
+struct PngRecipe
 {
     int width = 9, height = 7;
     int bitDepth = 8, colourType = 6; // 0 grey, 2 RGB, 3 palette, 4 grey and alpha, 6 RGBA
@@ -201,9 +201,9 @@ juce::MemoryBlock randomBytes (juce::Random& random, int count, int below = 256)
     return bytes;
 }
 
-juce::MemoryBlock makePng (const PngSpec& spec)
+juce::MemoryBlock makePng (const PngRecipe& recipe)
 {
-    const int channels = spec.colourType == 6 ? 4 : spec.colourType == 2 ? 3 : spec.colourType == 4 ? 2 : 1;
+    const int channels = recipe.colourType == 6 ? 4 : recipe.colourType == 2 ? 3 : recipe.colourType == 4 ? 2 : 1;
     juce::Random random (7);
 
     // The rows of each pass (one pass without interlacing, Adam7's seven with it), each behind its
@@ -212,16 +212,16 @@ juce::MemoryBlock makePng (const PngSpec& spec)
     {
         int x, y, dx, dy;
     };
-    const std::vector<Pass> passes = spec.interlaced ? std::vector<Pass>{{0, 0, 8, 8},
-                                                                         {4, 0, 8, 8},
-                                                                         {0, 4, 4, 8},
-                                                                         {2, 0, 4, 4},
-                                                                         {0, 2, 2, 4},
-                                                                         {1, 0, 2, 2},
-                                                                         {0, 1, 1, 2}}
-                                                     : std::vector<Pass>{{0, 0, 1, 1}};
+    const std::vector<Pass> passes = recipe.interlaced ? std::vector<Pass>{{0, 0, 8, 8},
+                                                                           {4, 0, 8, 8},
+                                                                           {0, 4, 4, 8},
+                                                                           {2, 0, 4, 4},
+                                                                           {0, 2, 2, 4},
+                                                                           {1, 0, 2, 2},
+                                                                           {0, 1, 1, 2}}
+                                                       : std::vector<Pass>{{0, 0, 1, 1}};
     // Pixels first, then each row filtered against the one above it, as an encoder does.
-    const int bpp = std::max (1, channels * spec.bitDepth / 8);
+    const int bpp = std::max (1, channels * recipe.bitDepth / 8);
     const auto predict = [] (int filter, int a, int b, int c)
     {
         const int p = a + b - c, pa = std::abs (p - a), pb = std::abs (p - b), pc = std::abs (p - c);
@@ -237,15 +237,16 @@ juce::MemoryBlock makePng (const PngSpec& spec)
     size_t row = 0;
     for (const auto& pass : passes)
     {
-        const int w = (spec.width - pass.x + pass.dx - 1) / pass.dx, h = (spec.height - pass.y + pass.dy - 1) / pass.dy;
+        const int w = (recipe.width - pass.x + pass.dx - 1) / pass.dx,
+                  h = (recipe.height - pass.y + pass.dy - 1) / pass.dy;
         if (w <= 0 || h <= 0)
             continue;
-        const int rowBytes = (w * channels * spec.bitDepth + 7) / 8;
+        const int rowBytes = (w * channels * recipe.bitDepth + 7) / 8;
         juce::MemoryBlock above ((size_t) rowBytes, true);
         for (int y = 0; y < h; ++y, ++row)
         {
-            const int filter = spec.filters[row % spec.filters.size()];
-            const auto pixels = randomBytes (random, rowBytes, spec.colourType == 3 ? spec.paletteEntries : 256);
+            const int filter = recipe.filters[row % recipe.filters.size()];
+            const auto pixels = randomBytes (random, rowBytes, recipe.colourType == 3 ? recipe.paletteEntries : 256);
             raw.append ("", 1);
             raw[raw.getSize() - 1] = (char) filter;
             for (int i = 0; i < rowBytes; ++i)
@@ -258,9 +259,9 @@ juce::MemoryBlock makePng (const PngSpec& spec)
             above = pixels;
         }
     }
-    if (spec.indexPastPalette)
-        raw[2] = (char) spec.paletteEntries; // the first row's second pixel
-    raw.append (juce::MemoryBlock ((size_t) spec.streamBytesAdded, true).getData(), (size_t) spec.streamBytesAdded);
+    if (recipe.indexPastPalette)
+        raw[2] = (char) recipe.paletteEntries; // the first row's second pixel
+    raw.append (juce::MemoryBlock ((size_t) recipe.streamBytesAdded, true).getData(), (size_t) recipe.streamBytesAdded);
 
     juce::MemoryOutputStream compressed;
     {
@@ -268,20 +269,20 @@ juce::MemoryBlock makePng (const PngSpec& spec)
         zlib.write (raw.getData(), raw.getSize());
     }
     auto stream = compressed.getMemoryBlock();
-    stream.setSize (stream.getSize() - (size_t) spec.streamBytesDropped);
+    stream.setSize (stream.getSize() - (size_t) recipe.streamBytesDropped);
 
     juce::MemoryOutputStream png;
     png.write ("\x89PNG\r\n\x1a\n", 8);
     juce::MemoryOutputStream header;
-    header.writeIntBigEndian (spec.width);
-    header.writeIntBigEndian (spec.height);
-    for (int v : {spec.bitDepth, spec.colourType, 0, 0, spec.interlaced ? 1 : 0})
+    header.writeIntBigEndian (recipe.width);
+    header.writeIntBigEndian (recipe.height);
+    for (int v : {recipe.bitDepth, recipe.colourType, 0, 0, recipe.interlaced ? 1 : 0})
         header.writeByte ((char) v);
     appendChunk (png, "IHDR", header.getMemoryBlock());
-    if (spec.paletteEntries > 0)
-        appendChunk (png, "PLTE", randomBytes (random, spec.paletteEntries * 3));
-    if (spec.transparentEntries > 0)
-        appendChunk (png, "tRNS", randomBytes (random, spec.transparentEntries));
+    if (recipe.paletteEntries > 0)
+        appendChunk (png, "PLTE", randomBytes (random, recipe.paletteEntries * 3));
+    if (recipe.transparentEntries > 0)
+        appendChunk (png, "tRNS", randomBytes (random, recipe.transparentEntries));
     appendChunk (png, "tEXt", juce::MemoryBlock ("Comment\0made by the test", 24));
     // The image data in two chunks, as encoders split it.
     const auto half = stream.getSize() / 2;
@@ -289,7 +290,7 @@ juce::MemoryBlock makePng (const PngSpec& spec)
     appendChunk (png,
                  "IDAT",
                  juce::MemoryBlock (static_cast<const char*> (stream.getData()) + half, stream.getSize() - half),
-                 spec.damagedChunk);
+                 recipe.damagedChunk);
     appendChunk (png, "IEND", {});
     return png.getMemoryBlock();
 }
@@ -376,21 +377,21 @@ TEST (ImageBank, DecoderReadsEveryKindAsLibpngDoesAndRefusesWhatLibpngRefuses)
     struct Case
     {
         const char* name;
-        PngSpec spec;
+        PngRecipe recipe;
         bool decodes;
     };
-    const auto spec = [] (auto change)
+    const auto recipe = [] (auto change)
     {
-        PngSpec s;
+        PngRecipe s;
         change (s);
         return s;
     };
     const Case cases[] = {
         {"RGBA, every filter", {}, true},
-        {"RGB, every filter", spec ([] (PngSpec& s) { s.colourType = 2; }), true},
+        {"RGB, every filter", recipe ([] (PngRecipe& s) { s.colourType = 2; }), true},
         {"palette with transparency, every filter",
-         spec (
-             [] (PngSpec& s)
+         recipe (
+             [] (PngRecipe& s)
              {
                  s.colourType = 3;
                  s.paletteEntries = 40;
@@ -398,48 +399,48 @@ TEST (ImageBank, DecoderReadsEveryKindAsLibpngDoesAndRefusesWhatLibpngRefuses)
              }),
          true},
         {"palette, opaque",
-         spec (
-             [] (PngSpec& s)
+         recipe (
+             [] (PngRecipe& s)
              {
                  s.colourType = 3;
                  s.paletteEntries = 256;
              }),
          true},
         {"palette index past its end",
-         spec (
-             [] (PngSpec& s)
+         recipe (
+             [] (PngRecipe& s)
              {
                  s.colourType = 3;
                  s.paletteEntries = 12;
                  s.indexPastPalette = true;
              }),
          true},
-        {"more image data than rows", spec ([] (PngSpec& s) { s.streamBytesAdded = 40; }), true},
-        {"grey", spec ([] (PngSpec& s) { s.colourType = 0; }), true},
-        {"grey and alpha", spec ([] (PngSpec& s) { s.colourType = 4; }), true},
-        {"16-bit RGBA", spec ([] (PngSpec& s) { s.bitDepth = 16; }), true},
-        {"interlaced", spec ([] (PngSpec& s) { s.interlaced = true; }), true},
+        {"more image data than rows", recipe ([] (PngRecipe& s) { s.streamBytesAdded = 40; }), true},
+        {"grey", recipe ([] (PngRecipe& s) { s.colourType = 0; }), true},
+        {"grey and alpha", recipe ([] (PngRecipe& s) { s.colourType = 4; }), true},
+        {"16-bit RGBA", recipe ([] (PngRecipe& s) { s.bitDepth = 16; }), true},
+        {"interlaced", recipe ([] (PngRecipe& s) { s.interlaced = true; }), true},
         {"a row with filter 5",
-         spec (
-             [] (PngSpec& s) {
+         recipe (
+             [] (PngRecipe& s) {
                  s.filters = {0, 2, 5};
              }),
          false},
-        {"image data cut short", spec ([] (PngSpec& s) { s.streamBytesDropped = 12; }), false},
-        {"a damaged image data chunk", spec ([] (PngSpec& s) { s.damagedChunk = true; }), false},
+        {"image data cut short", recipe ([] (PngRecipe& s) { s.streamBytesDropped = 12; }), false},
+        {"a damaged image data chunk", recipe ([] (PngRecipe& s) { s.damagedChunk = true; }), false},
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        const auto png = makePng (c.spec);
+        const auto png = makePng (c.recipe);
         const auto ours = decodePng (png.getData(), png.getSize());
         const auto libpngs = decodePngWithLibpng (png.getData(), png.getSize());
         ASSERT_EQ (ours.isValid(), c.decodes);
         ASSERT_EQ (libpngs.isValid(), c.decodes);
         if (c.decodes)
         {
-            EXPECT_EQ (ours.getBounds(), juce::Rectangle<int> (c.spec.width, c.spec.height));
+            EXPECT_EQ (ours.getBounds(), juce::Rectangle<int> (c.recipe.width, c.recipe.height));
             EXPECT_TRUE (samePixels (ours, libpngs));
         }
     }

@@ -102,6 +102,10 @@ juce::Image decode (const void* data, size_t size)
 
     Source source{static_cast<const unsigned char*> (data), size, 0};
     png_set_read_fn (png, &source, readBytes);
+    // Only IHDR, PLTE, tRNS, IDAT and IEND matter here. Every other chunk is skipped unread: libpng
+    // would otherwise allocate the length a text or profile chunk claims (up to 2 GB) before
+    // finding the data isn't there.
+    png_set_keep_unknown_chunks (png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
 
     Header header;
     std::vector<unsigned char> pixels;

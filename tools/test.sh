@@ -19,8 +19,10 @@ linux_tests() {
 }
 windows_tests() {
     cmake --build build-win --parallel
-    # One Wine server and one private display for the whole run (tools/wine-session.sh).
-    ./tools/wine-session.sh build-win/wine-prefix ctest --test-dir build-win --output-on-failure --parallel "$(nproc)"
+    # One Wine server, one private display and one desktop process for the whole run
+    # (tools/wine-session.sh).
+    LUMENITE_WINE_KEEP_DESKTOP=build-win/LumeniteKeepDesktop.exe \
+        ./tools/wine-session.sh build-win/wine-prefix ctest --test-dir build-win --output-on-failure --parallel "$(nproc)"
 }
 stage "Linux tests" linux_tests
 

@@ -89,6 +89,25 @@ export DISPLAY=":$(head -n 1 "$displayfile")"
 quiet "$wineserver" -p
 WINEDEBUG=-all quiet "${wine[@]}" rundll32.exe user32.dll,GetDesktopWindow || true
 
+# Wine ends its desktop process a second after the last program using the desktop, and a program
+# that needs it again waits only a few seconds for it to restart: too short on a loaded machine.
+# LUMENITE_WINE_KEEP_DESKTOP names a Windows program that holds the desktop open (the Windows
+# build's LumeniteKeepDesktop.exe); it runs for the whole session, and the session waits until it
+# holds the desktop. The server's end stops it.
+if [[ -n ${LUMENITE_WINE_KEEP_DESKTOP:-} ]]; then
+    ready=$(mktemp -u)
+    WINEDEBUG=-all quiet "${wine[@]}" "$LUMENITE_WINE_KEEP_DESKTOP" "Z:$ready" &
+    keeper=$!
+    until [[ -e $ready ]]; do
+        if ! kill -0 "$keeper" 2>/dev/null; then
+            echo "wine-session: $LUMENITE_WINE_KEEP_DESKTOP ended before it held the desktop" >&2
+            exit 1
+        fi
+        sleep 0.05
+    done
+    rm -f "$ready"
+fi
+
 export LUMENITE_WINE_SESSION="$prefix"
 status=0
 "$@" 9>&- || status=$?

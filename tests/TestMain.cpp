@@ -13,7 +13,7 @@ static void recordExitStatus (int status)
 {
     if (const char* path = std::getenv ("LUMENITE_EXIT_STATUS_FILE"))
     {
-        if (FILE* file = std::fopen (path, "w"))
+        if (FILE* file = std::fopen (path, "wb"))
         {
             std::fprintf (file, "%d\n", status);
             std::fclose (file);

@@ -31,8 +31,8 @@ status=0
 "${wine[@]}" "$@" 2>"$errors" || status=$?
 # Wine's server kills (SIGKILL) a process whose Unix side has not exited a second after its last
 # thread ended, which happens on a loaded machine: the program had finished, with the status it
-# recorded.
-ended=$(head -n 1 "$recorded")
+# recorded (a program that wrote it in text mode ended the line with CR LF).
+ended=$(head -n 1 "$recorded" | tr -d '\r')
 if [[ $status -eq 137 && $ended =~ ^[0-9]+$ ]]; then
     echo "wine-run: Wine killed $1 a second after it ended; it had ended with status $ended" >&2
     status=$ended

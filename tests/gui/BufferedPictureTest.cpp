@@ -1,0 +1,139 @@
+#include "gui/layers/BufferedPicture.h"
+#include "support/SamePixels.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace BufferedPictureTests
+{
+namespace
+{
+using Drawing = std::function<void (juce::Graphics&, juce::Rectangle<float>)>;
+
+// A busy background, so that any pixel drawn wrongly over it shows.
+struct Backdrop : juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        g.setGradientFill (
+            juce::ColourGradient (juce::Colours::darkcyan, 0, 0, juce::Colours::orange, 300, 200, false));
+        g.fillAll();
+        g.setColour (juce::Colours::white.withAlpha (0.4f));
+        for (int x = 0; x < getWidth(); x += 7)
+            g.drawVerticalLine (x, 0.0f, (float) getHeight());
+    }
+};
+
+struct Art : juce::Component
+{
+    void paint (juce::Graphics& g) override { drawing (g, getLocalBounds().toFloat()); }
+    Drawing drawing;
+};
+
+// The art over the backdrop, painted at a scale inside a clip of two rectangles, as a window
+// repaints two changed areas.
+juce::Image render (Backdrop& backdrop, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (300 * scale), juce::roundToInt (200 * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    juce::RectangleList<int> clip (juce::Rectangle<int> (5, 3, 180, 120));
+    clip.add (juce::Rectangle<int> (150, 90, 140, 105));
+    g.reduceClipRegion (clip);
+    backdrop.paintEntireComponent (g, false);
+    return image;
+}
+
+struct Case
+{
+    const char* name;
+    Drawing drawing;
+};
+
+const Case cases[] = {
+    {"a frame with a hole, soft edges",
+     [] (juce::Graphics& g, juce::Rectangle<float> r)
+     {
+         g.setColour (juce::Colour (0xff203040));
+         juce::Path frame;
+         frame.addRectangle (r);
+         frame.addRoundedRectangle (r.reduced (31.3f, 22.7f), 6.0f);
+         frame.setUsingNonZeroWinding (false);
+         g.fillPath (frame);
+         g.setColour (juce::Colours::red.withAlpha (0.5f));
+         g.fillEllipse (r.reduced (60.0f, 40.0f).translated (40.0f, 10.0f));
+     }},
+    {"opaque but for its last column",
+     [] (juce::Graphics& g, juce::Rectangle<float> r)
+     {
+         g.setColour (juce::Colours::navy);
+         g.fillRect (r.withTrimmedRight (1.0f));
+         g.setColour (juce::Colours::yellow.withAlpha (0.5f));
+         g.fillRect (r.withLeft (r.getRight() - 1.0f));
+     }},
+    {"all opaque", [] (juce::Graphics& g, juce::Rectangle<float>) { g.fillAll (juce::Colours::darkgreen); }},
+    {"nothing", [] (juce::Graphics&, juce::Rectangle<float>) {}},
+};
+} // namespace
+
+TEST (BufferedPicture, ShowsTheSamePixelsAsJucesBufferAtEveryScale)
+{
+    for (const auto& c : cases)
+        for (float scale : {1.0f, 2.0f, 1.5f, 1.25f})
+        {
+            const auto where = std::string (c.name) + " at " + std::to_string (scale);
+            Backdrop backdrop;
+            Art art;
+            backdrop.setBounds (0, 0, 300, 200);
+            art.setBounds (13, 7, 251, 171);
+            art.drawing = c.drawing;
+            backdrop.addAndMakeVisible (art);
+
+            art.setBufferedToImage (true);
+            const auto expected = render (backdrop, scale);
+            art.setBufferedToImage (false);
+            BufferedPicture::setBuffered (art, true);
+            EXPECT_TRUE (samePixels (render (backdrop, scale), expected)) << where;
+            EXPECT_TRUE (samePixels (render (backdrop, scale), expected)) << where << ", from the kept pieces";
+
+            // A change of the art is drawn anew.
+            art.drawing = cases[0].drawing;
+            art.repaint();
+            const auto changed = render (backdrop, scale);
+            BufferedPicture::setBuffered (art, false);
+            art.setBufferedToImage (true);
+            EXPECT_TRUE (samePixels (changed, render (backdrop, scale))) << where << ", changed";
+        }
+}
+
+TEST (BufferedPicture, KeepsNoTransparentTilesAndCopiesOpaqueOnes)
+{
+    Backdrop backdrop;
+    Art art;
+    backdrop.setBounds (0, 0, 300, 200);
+    art.setBounds (0, 0, 251, 160);
+    art.drawing = cases[0].drawing;
+    backdrop.addAndMakeVisible (art);
+    BufferedPicture::setBuffered (art, true);
+    (void) render (backdrop, 1.0f);
+
+    const auto* picture = dynamic_cast<BufferedPicture*> (art.getCachedComponentImage());
+    ASSERT_NE (picture, nullptr);
+    const juce::Point<int> hole (50, 80), frame (5, 5);
+    bool holeKept = false, frameCopied = false;
+    for (const auto& piece : picture->getPieces())
+    {
+        holeKept = holeKept || piece.area.contains (hole);
+        frameCopied = frameCopied || (piece.area.contains (frame) && piece.image.getFormat() == juce::Image::RGB);
+    }
+    EXPECT_FALSE (holeKept);
+    EXPECT_TRUE (frameCopied);
+
+    // A scale that does not map the picture one to one keeps it whole.
+    (void) render (backdrop, 1.25f);
+    ASSERT_EQ (picture->getPieces().size(), 1u);
+    EXPECT_EQ (picture->getPieces()[0].image.getFormat(), juce::Image::ARGB);
+}
+} // namespace BufferedPictureTests

@@ -1,4 +1,5 @@
 #include "gui/layers/BufferedPicture.h"
+#include "gui/widgets/On_Off_Push_Image_Button.h"
 #include "support/SamePixels.h"
 
 #include <gtest/gtest.h>
@@ -135,5 +136,33 @@ TEST (BufferedPicture, KeepsNoTransparentTilesAndCopiesOpaqueOnes)
     (void) render (backdrop, 1.25f);
     ASSERT_EQ (picture->getPieces().size(), 1u);
     EXPECT_EQ (picture->getPieces()[0].image.getFormat(), juce::Image::ARGB);
+}
+// An image button resamples its picture once into its buffer; what it shows is what it showed
+// when it resampled the picture on every paint.
+TEST (BufferedPicture, ImageButtonShowsWhatItDrewUnbuffered)
+{
+    juce::Image picture (juce::Image::ARGB, 40, 30, true);
+    {
+        juce::Graphics g (picture);
+        g.setGradientFill (
+            juce::ColourGradient (juce::Colours::white, 20, 15, juce::Colours::transparentBlack, 40, 30, true));
+        g.fillEllipse (2.5f, 1.5f, 35.0f, 27.0f);
+    }
+    for (bool fit : {true, false})
+        for (float scale : {1.0f, 2.0f, 1.25f})
+        {
+            Backdrop backdrop;
+            backdrop.setBounds (0, 0, 300, 200);
+            On_Off_Push_Image_Button button (1);
+            button.setBounds (31, 17, 57, 41);
+            button.setImage (picture, fit);
+            backdrop.addAndMakeVisible (button);
+            const auto where = std::string (fit ? "fit" : "as is") + " at " + std::to_string (scale);
+
+            ASSERT_TRUE (BufferedPicture::isBuffered (*button.button));
+            const auto buffered = render (backdrop, scale);
+            BufferedPicture::setBuffered (*button.button, false);
+            EXPECT_TRUE (samePixels (buffered, render (backdrop, scale))) << where;
+        }
 }
 } // namespace BufferedPictureTests

@@ -3,17 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-BufferedPicture::BufferedPicture (juce::Component& c)
+BufferedPicture::BufferedPicture (juce::Component& c, WhenScaled scaled)
     : owner (c)
+    , whenScaled (scaled)
 {
 }
 
-void BufferedPicture::setBuffered (juce::Component& component, bool buffered)
+void BufferedPicture::setBuffered (juce::Component& component, bool buffered, WhenScaled whenScaled)
 {
     if (!buffered)
         component.setCachedComponentImage (nullptr);
     else if (!isBuffered (component))
-        component.setCachedComponentImage (new BufferedPicture (component));
+        component.setCachedComponentImage (new BufferedPicture (component, whenScaled));
 }
 
 bool BufferedPicture::isBuffered (const juce::Component& component)
@@ -49,6 +50,13 @@ void BufferedPicture::paint (juce::Graphics& g)
     const int h = std::max (1, scaled.getHeight());
     const bool oneToOne = std::abs ((float) w - (float) bounds.getWidth() * scale) < 0.001f &&
                           std::abs ((float) h - (float) bounds.getHeight() * scale) < 0.001f;
+
+    if (!oneToOne && whenScaled == WhenScaled::paintDirect)
+    {
+        releaseResources();
+        owner.paintEntireComponent (g, false);
+        return;
+    }
 
     if (!valid || pictureBounds != juce::Rectangle<int> (w, h) || scale != pictureScale)
         draw (w, h, scale, oneToOne);

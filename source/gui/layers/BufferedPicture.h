@@ -13,14 +13,21 @@
 // costs a copy.
 //
 // Where the picture's pixels do not map one to one onto the window's (a fractional scale that
-// does not divide the size), it is kept and drawn whole, as JUCE does.
+// does not divide the size), it is kept and drawn whole, as JUCE does; or, for a component that
+// was never buffered before, not kept at all: the component then paints itself as it always did.
 class BufferedPicture : public juce::CachedComponentImage
 {
 public:
-    explicit BufferedPicture (juce::Component& owner);
+    enum class WhenScaled
+    {
+        keepWhole,   // as JUCE's buffer: one picture, resampled onto the window
+        paintDirect, // no picture: the component paints itself
+    };
+
+    BufferedPicture (juce::Component& owner, WhenScaled whenScaled);
 
     // Buffers the component with a BufferedPicture, or drops its buffer.
-    static void setBuffered (juce::Component& component, bool buffered);
+    static void setBuffered (juce::Component& component, bool buffered, WhenScaled whenScaled = WhenScaled::keepWhole);
     static bool isBuffered (const juce::Component& component);
 
     void paint (juce::Graphics&) override;
@@ -40,6 +47,7 @@ public:
 
 private:
     juce::Component& owner;
+    WhenScaled whenScaled;
     std::vector<Piece> pieces;
     juce::Rectangle<int> pictureBounds; // the picture's size; empty until drawn
     float pictureScale = 0.0f;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 namespace BufferedPictureTests
@@ -137,8 +139,23 @@ TEST (BufferedPicture, KeepsNoTransparentTilesAndCopiesOpaqueOnes)
     ASSERT_EQ (picture->getPieces().size(), 1u);
     EXPECT_EQ (picture->getPieces()[0].image.getFormat(), juce::Image::ARGB);
 }
+// The largest difference of any channel between two pictures of one size.
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData x (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData y (b, juce::Image::BitmapData::readOnly);
+    int largest = 0;
+    for (int row = 0; row < a.getHeight(); ++row)
+        for (int column = 0; column < a.getWidth() * x.pixelStride; ++column)
+            largest = std::max (largest,
+                                std::abs ((int) x.getLinePointer (row)[column] - (int) y.getLinePointer (row)[column]));
+    return largest;
+}
+
 // An image button resamples its picture once into its buffer; what it shows is what it showed
-// when it resampled the picture on every paint.
+// when it resampled the picture on every paint, within one level: the resampling works out a
+// pixel's place in floats from the button's own corner instead of the window's, which may round
+// the other way.
 TEST (BufferedPicture, ImageButtonShowsWhatItDrewUnbuffered)
 {
     juce::Image picture (juce::Image::ARGB, 40, 30, true);
@@ -149,20 +166,22 @@ TEST (BufferedPicture, ImageButtonShowsWhatItDrewUnbuffered)
         g.fillEllipse (2.5f, 1.5f, 35.0f, 27.0f);
     }
     for (bool fit : {true, false})
-        for (float scale : {1.0f, 2.0f, 1.25f})
-        {
-            Backdrop backdrop;
-            backdrop.setBounds (0, 0, 300, 200);
-            On_Off_Push_Image_Button button (1);
-            button.setBounds (31, 17, 57, 41);
-            button.setImage (picture, fit);
-            backdrop.addAndMakeVisible (button);
-            const auto where = std::string (fit ? "fit" : "as is") + " at " + std::to_string (scale);
+        for (auto place : {juce::Point<int> (31, 17), juce::Point<int> (233, 151)})
+            for (float scale : {1.0f, 2.0f, 1.25f})
+            {
+                Backdrop backdrop;
+                backdrop.setBounds (0, 0, 300, 200);
+                On_Off_Push_Image_Button button (1);
+                button.setBounds (place.x, place.y, 57, 41);
+                button.setImage (picture, fit);
+                backdrop.addAndMakeVisible (button);
+                const auto where = std::string (fit ? "fit" : "as is") + " at " + place.toString().toStdString() +
+                                   ", scale " + std::to_string (scale);
 
-            ASSERT_TRUE (BufferedPicture::isBuffered (*button.button));
-            const auto buffered = render (backdrop, scale);
-            BufferedPicture::setBuffered (*button.button, false);
-            EXPECT_TRUE (samePixels (buffered, render (backdrop, scale))) << where;
-        }
+                ASSERT_TRUE (BufferedPicture::isBuffered (*button.button));
+                const auto buffered = render (backdrop, scale);
+                BufferedPicture::setBuffered (*button.button, false);
+                EXPECT_LE (largestDifference (buffered, render (backdrop, scale)), 1) << where;
+            }
 }
 } // namespace BufferedPictureTests

@@ -2,7 +2,10 @@
 // every static new), a later opening, one full paint of the opened editor, one tick of the meter
 // panel (its timer and the painting of what it repaints), one tick of the graph (three history
 // samples and the painting of what they repaint: the history with the curve over it), with moving
-// levels and idle, and one tick of the curve's animation, each at scale 1 and 2, and two clicks
+// levels and idle, one tick of the curve's animation, each at scale 1 and 2, one frame of the
+// whole editor while playing (editorFrame: a graph tick and a meter tick, and the editor painted
+// where they repainted, as a window would; at the default scale of a 3840 x 2160 display and at
+// scale 2, which need that display to fit: run it like openEditorPlaying), and two clicks
 // on the preset bar: the browse click that opens the factory list (initialising the four lists,
 // checking the factory presets and rebuilding the 70 rows) and one preset step (a new undo
 // transaction and one preset file read and applied). Headless: paints go into images.

@@ -2,7 +2,10 @@
 // every static new), a later opening, one full paint of the opened editor, one tick of the meter
 // panel (its timer and the painting of what it repaints), one tick of the graph (three history
 // samples and the painting of what they repaint: the history with the curve over it), with moving
-// levels and idle, and one tick of the curve's animation, each at scale 1 and 2, and two clicks
+// levels and idle, one tick of the curve's animation, each at scale 1 and 2, one frame of the
+// whole editor while playing (editorFrame: a graph tick and a meter tick, and the editor painted
+// where they repainted, as a window would; at the default scale of a 3840 x 2160 display and at
+// scale 2, which need that display to fit: run it like openEditorPlaying), and two clicks
 // on the preset bar: the browse click that opens the factory list (initialising the four lists,
 // checking the factory presets and rebuilding the 70 rows) and one preset step (a new undo
 // transaction and one preset file read and applied). Headless: paints go into images.
@@ -335,6 +338,54 @@ void graphTick (benchmark::State& state)
     }
 }
 
+// One frame of the open editor while playing, as a window draws it: a graph tick and a meter
+// tick, then the editor painted where they asked to repaint, into a picture whose repainted
+// areas are cleared first (as the window's own picture is).
+template <typename Child>
+Child* findChild (juce::Component& parent)
+{
+    for (auto* c : parent.getChildren())
+        if (auto* found = dynamic_cast<Child*> (c))
+            return found;
+    return nullptr;
+}
+
+void editorFrame (benchmark::State& state)
+{
+    const float scale = (float) state.range (0) * 0.01f;
+    PreparedProcessor prepared (scale);
+    auto& processor = prepared.processor;
+    std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+    if (auto* openTimer = dynamic_cast<juce::Timer*> (editor.get()))
+        openTimer->timerCallback();
+    auto* graph = findChild<GR_Graph_Master> (*editor);
+    auto* meters = findChild<Meter_Master> (*editor);
+    graph->stopTimer();
+    meters->stopTimer();
+    RecordedPanel window (*editor);
+    processor.pluginFormat = 3; // shown as the VST3 shows it: no new size preset
+    editor->setVisible (true);
+    int step = 0;
+    const auto frame = [&]
+    {
+        feedMeters (processor, step++);
+        graph->timerCallback();
+        meters->timerCallback();
+        for (const auto& area : window.recorder->areas)
+            window.image.clear (area);
+        window.paintRepainted();
+    };
+    window.recorder->areas.add (editor->getLocalBounds());
+    for (int i = 0; i < GainReduction_Curve::ringSize * 2; ++i) // a full history, twice over
+        frame();
+
+    for (auto _ : state)
+        frame();
+    state.counters["width"] = editor->getWidth();
+    state.counters["height"] = editor->getHeight();
+    processor.editorBeingDeleted (editor.get());
+}
+
 // One 20 ms step of the curve easing towards a new threshold and the repaint it causes; a new
 // target (the threshold between -24 and -12 dB, not timed) whenever the curve has settled.
 void curveTick (benchmark::State& state)
@@ -533,6 +584,7 @@ BENCHMARK (fullPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
 BENCHMARK (meterTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (graphTick)->ArgsProduct ({{1, 2}, {1, 0}})->ArgNames ({"scale", "moving"})->Unit (benchmark::kMicrosecond);
 BENCHMARK (curveTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
+BENCHMARK (editorFrame)->Arg (109)->Arg (200)->Unit (benchmark::kMicrosecond);
 // The scale in percent: 109 is the default on a 3840 x 2160 display (948 x 643).
 BENCHMARK (openEditorPlaying)->Arg (109)->Arg (200)->Iterations (1)->Unit (benchmark::kSecond);
 

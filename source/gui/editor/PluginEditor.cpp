@@ -9,6 +9,7 @@
 #include "gui/browser/BrowserComponent.h"
 #include "gui/graph/GR_Graph_Master.h"
 #include "gui/graph/GainReduction_Curve.h"
+#include "gui/layers/BufferedPicture.h"
 #include "gui/layout/LayoutTable.h"
 #include "gui/meters/Meter_Master.h"
 #include "gui/panel/KnobMaster.h"
@@ -100,7 +101,7 @@ KQ_Plugin_Template_Editor::~KQ_Plugin_Template_Editor()
 
 void KQ_Plugin_Template_Editor::timerCallback()
 {
-    editorBackground->setBufferedToImage (true);
+    BufferedPicture::setBuffered (*editorBackground, true);
     panel->bufferImagesOnce();
     browser->getMainPanel().bufferImagesOnce();
     timerFired = true;

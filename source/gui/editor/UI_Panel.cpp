@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
+#include "gui/layers/BufferedPicture.h"
 #include "gui/layout/LayoutTable.h"
 
 #include <functional>
@@ -73,7 +74,8 @@ void UI_Panel::bufferImagesOnce()
 {
     if (imagesBuffered)
         return;
-    backgroundImage->setBufferedToImage (true);
-    meterScaleImage->setBufferedToImage (true);
+    // Both pictures have holes (the graph, the meters): only their pixels are drawn.
+    BufferedPicture::setBuffered (*backgroundImage, true);
+    BufferedPicture::setBuffered (*meterScaleImage, true);
     imagesBuffered = true;
 }

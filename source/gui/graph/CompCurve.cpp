@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
+#include "gui/layers/BufferedPicture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,7 +132,7 @@ CompCurve::CompCurve (KQ_Plugin_Template& p)
     staticCurve = std::make_unique<Curve_Calc> (processor);
     staticCurve->setInterceptsMouseClicks (false, false);
     // Settled from the start: drawn once, then shown from its image until the first change.
-    staticCurve->setBufferedToImage (true);
+    BufferedPicture::setBuffered (*staticCurve, true);
     addAndMakeVisible (*staticCurve);
 }
 
@@ -177,7 +178,7 @@ void CompCurve::pollChangeFlags()
         if (!isTimerRunning())
         {
             startTimer (20);
-            staticCurve->setBufferedToImage (false);
+            BufferedPicture::setBuffered (*staticCurve, false);
         }
     }
 
@@ -214,7 +215,7 @@ void CompCurve::timerCallback()
                          std::abs (currentRatio - targetRatio) < 0.01 && std::abs (currentKnee - targetKnee) < 0.01;
     if (settled)
     {
-        staticCurve->setBufferedToImage (true);
+        BufferedPicture::setBuffered (*staticCurve, true);
         stopTimer();
     }
 }

@@ -272,11 +272,19 @@ void GainReduction_Curve::drawHistory (juce::Graphics& g, float phase, float fro
     const auto x = [&] (int i) { return right - (float) i * pointStep; };
     const int count = (int) pointCount;
 
+    // The wave's outline from the bottom-right corner along the samples to the bottom-left one.
+    // Columns fromX to toX need only the samples that reach them: the outline is closed down to
+    // the bottom just outside them instead, which covers every pixel inside them as the whole
+    // outline does (the parts left out lie wholly beside those columns).
+    const float reach = pointStep + 2.0f;
+    const int first = std::clamp ((int) std::floor ((right - toX - reach) / pointStep) - 1, 0, count - 1);
+    const int last = std::clamp ((int) std::ceil ((right - fromX + reach) / pointStep) + 1, first, count - 1);
+    const auto bottom = (float) getHeight();
     wavePath.clear();
-    wavePath.startNewSubPath ((float) getWidth(), (float) getHeight());
-    for (int i = 0, index = inputIndex; i < count; ++i, index = (index + 1) % ringSize)
+    wavePath.startNewSubPath (first == 0 ? (float) getWidth() : x (first), bottom);
+    for (int i = first, index = (inputIndex + first) % ringSize; i <= last; ++i, index = (index + 1) % ringSize)
         wavePath.lineTo (x (i), inputHistory[(size_t) index] + yOffset);
-    wavePath.lineTo (0.0f, (float) getHeight());
+    wavePath.lineTo (last == count - 1 ? 0.0f : x (last), bottom);
     wavePath.closeSubPath();
     g.setGradientFill (juce::ColourGradient (drawColours[3], 0.0f, 0.0f, drawColours[4], 0.0f, gradientHeight, false));
     g.fillPath (wavePath);

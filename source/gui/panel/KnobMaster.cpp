@@ -22,9 +22,21 @@ std::unique_ptr<juce::TextButton> clickArea()
     return area;
 }
 
+// A label that only catches the pointer: while it has no text and no visible colour it leaves
+// its paint out, which would draw nothing (it lies over the graph, repainted every tick).
+struct PointerCatcher : juce::Label
+{
+    void paint (juce::Graphics& g) override
+    {
+        if (getText().isNotEmpty() || isBeingEdited() || !findColour (backgroundColourId).isTransparent() ||
+            !findColour (outlineColourId).isTransparent())
+            juce::Label::paint (g);
+    }
+};
+
 std::unique_ptr<juce::Label> transparentLabel()
 {
-    auto label = std::make_unique<juce::Label>();
+    auto label = std::make_unique<PointerCatcher>();
     label->setColour (juce::Label::backgroundColourId, juce::Colour (0x00000000));
     return label;
 }

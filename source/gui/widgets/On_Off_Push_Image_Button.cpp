@@ -1,10 +1,14 @@
 #include "On_Off_Push_Image_Button.h"
 
+#include "gui/layers/BufferedPicture.h"
+
 On_Off_Push_Image_Button_E::On_Off_Push_Image_Button_E (int buttonTag)
     : tag (buttonTag)
 {
     setWantsKeyboardFocus (false);
     addListener (this);
+    // Its picture is resampled to its size once, not on every paint beneath or over it.
+    BufferedPicture::setBuffered (*this, true, BufferedPicture::WhenScaled::paintDirect);
 }
 
 On_Off_Push_Image_Button_E::~On_Off_Push_Image_Button_E() { removeListener (this); }

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <vector>
+
+// A component drawn once into a picture and shown from it, as JUCE's buffered-to-image mode does,
+// but kept in tiles: tiles without a visible pixel are dropped, and runs of tiles without a
+// transparent pixel are kept without alpha, which draws as a plain copy instead of a blend. The
+// window's pixels are the same: blending a transparent pixel changes nothing, and an opaque one
+// replaces what lies beneath. A large picture with holes (the panel artwork over the graph and the
+// meters) then costs only its visible parts on every repaint beneath it, and an opaque background
+// costs a copy.
+//
+// Where the picture's pixels do not map one to one onto the window's (a fractional scale that
+// does not divide the size), it is kept and drawn whole, as JUCE does; or, for a component that
+// was never buffered before, not kept at all: the component then paints itself as it always did.
+class BufferedPicture : public juce::CachedComponentImage
+{
+public:
+    enum class WhenScaled
+    {
+        keepWhole,   // as JUCE's buffer: one picture, resampled onto the window
+        paintDirect, // no picture: the component paints itself
+    };
+
+    BufferedPicture (juce::Component& owner, WhenScaled whenScaled);
+
+    // Buffers the component with a BufferedPicture, or drops its buffer.
+    static void setBuffered (juce::Component& component, bool buffered, WhenScaled whenScaled = WhenScaled::keepWhole);
+    static bool isBuffered (const juce::Component& component);
+
+    void paint (juce::Graphics&) override;
+    bool invalidateAll() override;
+    bool invalidate (const juce::Rectangle<int>& area) override;
+    void releaseResources() override;
+
+    static constexpr int tileSize = 16;
+
+    // The pieces kept, in the picture's own (physical) pixels.
+    struct Piece
+    {
+        juce::Rectangle<int> area;
+        juce::Image image; // RGB where every pixel is opaque, otherwise ARGB
+    };
+    const std::vector<Piece>& getPieces() const noexcept { return pieces; }
+
+private:
+    juce::Component& owner;
+    WhenScaled whenScaled;
+    std::vector<Piece> pieces;
+    juce::Rectangle<int> pictureBounds; // the picture's size; empty until drawn
+    float pictureScale = 0.0f;
+    bool valid = false;
+
+    void draw (int w, int h, float scale, bool oneToOne);
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BufferedPicture)
+};

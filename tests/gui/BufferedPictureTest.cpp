@@ -1,0 +1,187 @@
+#include "gui/layers/BufferedPicture.h"
+#include "gui/widgets/On_Off_Push_Image_Button.h"
+#include "support/SamePixels.h"
+
+#include <gtest/gtest.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+
+namespace BufferedPictureTests
+{
+namespace
+{
+using Drawing = std::function<void (juce::Graphics&, juce::Rectangle<float>)>;
+
+// A busy background, so that any pixel drawn wrongly over it shows.
+struct Backdrop : juce::Component
+{
+    void paint (juce::Graphics& g) override
+    {
+        g.setGradientFill (
+            juce::ColourGradient (juce::Colours::darkcyan, 0, 0, juce::Colours::orange, 300, 200, false));
+        g.fillAll();
+        g.setColour (juce::Colours::white.withAlpha (0.4f));
+        for (int x = 0; x < getWidth(); x += 7)
+            g.drawVerticalLine (x, 0.0f, (float) getHeight());
+    }
+};
+
+struct Art : juce::Component
+{
+    void paint (juce::Graphics& g) override { drawing (g, getLocalBounds().toFloat()); }
+    Drawing drawing;
+};
+
+// The art over the backdrop, painted at a scale inside a clip of two rectangles, as a window
+// repaints two changed areas.
+juce::Image render (Backdrop& backdrop, float scale)
+{
+    juce::Image image (juce::Image::ARGB, juce::roundToInt (300 * scale), juce::roundToInt (200 * scale), true);
+    juce::Graphics g (image);
+    g.addTransform (juce::AffineTransform::scale (scale));
+    juce::RectangleList<int> clip (juce::Rectangle<int> (5, 3, 180, 120));
+    clip.add (juce::Rectangle<int> (150, 90, 140, 105));
+    g.reduceClipRegion (clip);
+    backdrop.paintEntireComponent (g, false);
+    return image;
+}
+
+struct Case
+{
+    const char* name;
+    Drawing drawing;
+};
+
+const Case cases[] = {
+    {"a frame with a hole, soft edges",
+     [] (juce::Graphics& g, juce::Rectangle<float> r)
+     {
+         g.setColour (juce::Colour (0xff203040));
+         juce::Path frame;
+         frame.addRectangle (r);
+         frame.addRoundedRectangle (r.reduced (31.3f, 22.7f), 6.0f);
+         frame.setUsingNonZeroWinding (false);
+         g.fillPath (frame);
+         g.setColour (juce::Colours::red.withAlpha (0.5f));
+         g.fillEllipse (r.reduced (60.0f, 40.0f).translated (40.0f, 10.0f));
+     }},
+    {"opaque but for its last column",
+     [] (juce::Graphics& g, juce::Rectangle<float> r)
+     {
+         g.setColour (juce::Colours::navy);
+         g.fillRect (r.withTrimmedRight (1.0f));
+         g.setColour (juce::Colours::yellow.withAlpha (0.5f));
+         g.fillRect (r.withLeft (r.getRight() - 1.0f));
+     }},
+    {"all opaque", [] (juce::Graphics& g, juce::Rectangle<float>) { g.fillAll (juce::Colours::darkgreen); }},
+    {"nothing", [] (juce::Graphics&, juce::Rectangle<float>) {}},
+};
+} // namespace
+
+TEST (BufferedPicture, ShowsTheSamePixelsAsJucesBufferAtEveryScale)
+{
+    for (const auto& c : cases)
+        for (float scale : {1.0f, 2.0f, 1.5f, 1.25f})
+        {
+            const auto where = std::string (c.name) + " at " + std::to_string (scale);
+            Backdrop backdrop;
+            Art art;
+            backdrop.setBounds (0, 0, 300, 200);
+            art.setBounds (13, 7, 251, 171);
+            art.drawing = c.drawing;
+            backdrop.addAndMakeVisible (art);
+
+            art.setBufferedToImage (true);
+            const auto expected = render (backdrop, scale);
+            art.setBufferedToImage (false);
+            BufferedPicture::setBuffered (art, true);
+            EXPECT_TRUE (samePixels (render (backdrop, scale), expected)) << where;
+            EXPECT_TRUE (samePixels (render (backdrop, scale), expected)) << where << ", from the kept pieces";
+
+            // A change of the art is drawn anew.
+            art.drawing = cases[0].drawing;
+            art.repaint();
+            const auto changed = render (backdrop, scale);
+            BufferedPicture::setBuffered (art, false);
+            art.setBufferedToImage (true);
+            EXPECT_TRUE (samePixels (changed, render (backdrop, scale))) << where << ", changed";
+        }
+}
+
+TEST (BufferedPicture, KeepsNoTransparentTilesAndCopiesOpaqueOnes)
+{
+    Backdrop backdrop;
+    Art art;
+    backdrop.setBounds (0, 0, 300, 200);
+    art.setBounds (0, 0, 251, 160);
+    art.drawing = cases[0].drawing;
+    backdrop.addAndMakeVisible (art);
+    BufferedPicture::setBuffered (art, true);
+    (void) render (backdrop, 1.0f);
+
+    const auto* picture = dynamic_cast<BufferedPicture*> (art.getCachedComponentImage());
+    ASSERT_NE (picture, nullptr);
+    const juce::Point<int> hole (50, 80), frame (5, 5);
+    bool holeKept = false, frameCopied = false;
+    for (const auto& piece : picture->getPieces())
+    {
+        holeKept = holeKept || piece.area.contains (hole);
+        frameCopied = frameCopied || (piece.area.contains (frame) && piece.image.getFormat() == juce::Image::RGB);
+    }
+    EXPECT_FALSE (holeKept);
+    EXPECT_TRUE (frameCopied);
+
+    // A scale that does not map the picture one to one keeps it whole.
+    (void) render (backdrop, 1.25f);
+    ASSERT_EQ (picture->getPieces().size(), 1u);
+    EXPECT_EQ (picture->getPieces()[0].image.getFormat(), juce::Image::ARGB);
+}
+// The largest difference of any channel between two pictures of one size.
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    const juce::Image::BitmapData x (a, juce::Image::BitmapData::readOnly);
+    const juce::Image::BitmapData y (b, juce::Image::BitmapData::readOnly);
+    int largest = 0;
+    for (int row = 0; row < a.getHeight(); ++row)
+        for (int column = 0; column < a.getWidth() * x.pixelStride; ++column)
+            largest = std::max (largest,
+                                std::abs ((int) x.getLinePointer (row)[column] - (int) y.getLinePointer (row)[column]));
+    return largest;
+}
+
+// An image button resamples its picture once into its buffer; what it shows is what it showed
+// when it resampled the picture on every paint, within one level: the resampling works out a
+// pixel's place in floats from the button's own corner instead of the window's, which may round
+// the other way.
+TEST (BufferedPicture, ImageButtonShowsWhatItDrewUnbuffered)
+{
+    juce::Image picture (juce::Image::ARGB, 40, 30, true);
+    {
+        juce::Graphics g (picture);
+        g.setGradientFill (
+            juce::ColourGradient (juce::Colours::white, 20, 15, juce::Colours::transparentBlack, 40, 30, true));
+        g.fillEllipse (2.5f, 1.5f, 35.0f, 27.0f);
+    }
+    for (bool fit : {true, false})
+        for (auto place : {juce::Point<int> (31, 17), juce::Point<int> (233, 151)})
+            for (float scale : {1.0f, 2.0f, 1.25f})
+            {
+                Backdrop backdrop;
+                backdrop.setBounds (0, 0, 300, 200);
+                On_Off_Push_Image_Button button (1);
+                button.setBounds (place.x, place.y, 57, 41);
+                button.setImage (picture, fit);
+                backdrop.addAndMakeVisible (button);
+                const auto where = std::string (fit ? "fit" : "as is") + " at " + place.toString().toStdString() +
+                                   ", scale " + std::to_string (scale);
+
+                ASSERT_TRUE (BufferedPicture::isBuffered (*button.button));
+                const auto buffered = render (backdrop, scale);
+                BufferedPicture::setBuffered (*button.button, false);
+                EXPECT_LE (largestDifference (buffered, render (backdrop, scale)), 1) << where;
+            }
+}
+} // namespace BufferedPictureTests

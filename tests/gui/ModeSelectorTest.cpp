@@ -237,6 +237,8 @@ TEST (ModeSelector, AnimatedOpenAndClose)
         const auto& open = Layout::selectors[0].open;
         const juce::Rectangle<int> flyOut (71, 510 - yOffset, 117, 117);
 
+        // Taken before the animation starts: the checks below take their own time on a loaded machine.
+        const auto opened = juce::Time::getMillisecondCounter();
         s.openPopup();
         EXPECT_TRUE (s.isVisible());
         EXPECT_TRUE (f.test.processor.popupOpen);
@@ -249,10 +251,9 @@ TEST (ModeSelector, AnimatedOpenAndClose)
                 << "flies with its small picture";
         }
 
-        const auto opened = juce::Time::getMillisecondCounter();
         EXPECT_TRUE (GuiTest::pumpUntil ([&] { return !s.animator.isAnimating(); }));
         // JUCE's animator counts from its last tick (up to 20 ms before the start), and a loaded
-        // machine may deliver that tick late: about 300 ms, never a jump.
+        // machine only delivers ticks later: at least about 300 ms, never a jump.
         EXPECT_GE (juce::Time::getMillisecondCounter() - opened, 250u) << "the last choice takes 300 ms";
         EXPECT_TRUE (GuiTest::pumpUntil (
             [&]

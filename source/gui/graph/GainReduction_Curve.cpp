@@ -276,9 +276,15 @@ void GainReduction_Curve::drawHistory (juce::Graphics& g, float phase, float fro
     // Columns fromX to toX need only the samples that reach them: the outline is closed down to
     // the bottom just outside them instead, which covers every pixel inside them as the whole
     // outline does (the parts left out lie wholly beside those columns).
-    const float reach = pointStep + 2.0f;
-    const int first = std::clamp ((int) std::floor ((right - toX - reach) / pointStep) - 1, 0, count - 1);
-    const int last = std::clamp ((int) std::ceil ((right - fromX + reach) / pointStep) + 1, first, count - 1);
+    // Before the first range there is no step between samples: the whole outline is drawn.
+    int first = 0, last = count - 1;
+    if (pointStep > 0.0f && count > 0)
+    {
+        const float reach = pointStep + 2.0f;
+        const auto sample = [count] (float n) { return (int) std::clamp (n, 0.0f, (float) (count - 1)); };
+        first = sample (std::floor ((right - toX - reach) / pointStep) - 1.0f);
+        last = std::max (first, sample (std::ceil ((right - fromX + reach) / pointStep) + 1.0f));
+    }
     const auto bottom = (float) getHeight();
     wavePath.clear();
     wavePath.startNewSubPath (first == 0 ? (float) getWidth() : x (first), bottom);

@@ -19,18 +19,21 @@
 #include "core/PluginProcessor.h"
 #include "core/UpdateChecker.h"
 #include "core/UserSettings.h"
+#include "gui/art/ArtManifest.h"
 #include "gui/art/Image_Bank.h"
 #include "gui/browser/BrowserComponent.h"
 #include "gui/browser/FactoryPresets.h"
 #include "gui/graph/CompCurve.h"
 #include "gui/graph/GR_Graph_Master.h"
 #include "gui/graph/GainReduction_Curve.h"
+#include "gui/layers/BufferedPicture.h"
 #include "gui/layout/LayoutTable.h"
 #include "gui/meters/Digi_LevelMeter.h"
 #include "gui/meters/Gain_Reduction_Meter.h"
 #include "gui/meters/Meter_Master.h"
 #include "gui/panel/KnobMaster.h"
 #include "platform/Platform.h"
+#include "support/RepaintRecorder.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -185,63 +188,37 @@ void fullPaint (benchmark::State& state)
     state.counters["height"] = editor->getHeight();
     prepared.processor.editorBeingDeleted (editor.get());
 }
-// Records what a component's descendants ask to repaint, as a window would: set on a parent
-// (which owns it), it is told of every repaint inside it.
-class RepaintRecorder : public juce::CachedComponentImage
-{
-public:
-    explicit RepaintRecorder (juce::Component& c)
-        : owner (c)
-    {
-    }
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override
-    {
-        areas.add (owner.getLocalBounds());
-        return false;
-    }
-    bool invalidate (const juce::Rectangle<int>& area) override
-    {
-        areas.add (area);
-        return false;
-    }
-    void releaseResources() override {}
-
-    juce::Component& owner;
-    juce::RectangleList<int> areas;
-};
-
 // A panel inside a parent that records its repaints; paintRepainted paints what was asked for
-// since the last call, as the window would, into an image of the panel's size.
+// since the last call, as the window would, into an image of the panel's size (clearing it
+// first where `clears`, as a window with an alpha channel does).
 struct RecordedPanel
 {
-    explicit RecordedPanel (juce::Component& p)
+    explicit RecordedPanel (juce::Component& p, bool clearsFirst = false)
         : panel (p)
+        , recorder (p)
+        , clears (clearsFirst)
+        , image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true)
     {
-        parent.setBounds (panel.getBounds().withZeroOrigin());
-        panel.setTopLeftPosition (0, 0);
-        parent.addAndMakeVisible (panel);
-        parent.setVisible (true);
-        parent.setCachedComponentImage (recorder);
-        image = juce::Image (juce::Image::ARGB, panel.getWidth(), panel.getHeight(), true);
     }
-    ~RecordedPanel() { parent.removeChildComponent (&panel); }
 
     void paintRepainted()
     {
-        if (!recorder->areas.isEmpty())
+        const auto areas = recorder.take();
+        if (!areas.isEmpty())
         {
+            if (clears)
+                for (const auto& area : areas)
+                    image.clear (area);
             juce::Graphics g (image);
-            g.reduceClipRegion (recorder->areas);
+            g.reduceClipRegion (areas);
             panel.paintEntireComponent (g, false);
-            recorder->areas.clear();
         }
         benchmark::DoNotOptimize (image.getPixelData());
     }
 
     juce::Component& panel;
-    juce::Component parent;
-    RepaintRecorder* recorder = new RepaintRecorder (parent); // owned by the parent
+    GuiTest::RepaintRecorder recorder;
+    bool clears;
     juce::Image image;
 };
 
@@ -289,7 +266,8 @@ void meterTick (benchmark::State& state)
     }
 }
 
-// A graph laid out at the scale with a full history of the drum-like signal behind it.
+// A graph laid out at the scale over the editor's background picture, as the editor holds it,
+// with a full history of the drum-like signal behind it.
 struct GraphAtScale
 {
     GraphAtScale (KQ_Plugin_Template& processor, float scale)
@@ -297,11 +275,20 @@ struct GraphAtScale
     {
         processor.currentUiScale = scale;
         graph.stopTimer();
-        graph.setBounds (scaled (Layout::graph, scale));
+        const auto area = scaled (Layout::graph, scale);
+        holder.setBounds (area);
+        backdrop.setImage (ArtImages::editorPicture (ArtManifest::editorBackgroundForFloor (-30)),
+                           juce::RectanglePlacement::stretchToFit);
+        backdrop.setBounds (juce::Rectangle<int> ((int) (870 * scale), (int) (590 * scale)) - area.getPosition());
+        BufferedPicture::setBuffered (backdrop, true);
+        holder.addAndMakeVisible (backdrop);
+        holder.addAndMakeVisible (graph);
+        graph.setBounds (area.withZeroOrigin());
+        graph.setBackdrop (&backdrop);
         graph.layoutViews();
         lineFactor = 1.2;
         graph.setRange (-30.0, 1.2);
-        recorded = std::make_unique<RecordedPanel> (graph);
+        recorded = std::make_unique<RecordedPanel> (holder);
     }
 
     void ticks (KQ_Plugin_Template& processor, int n, bool moving)
@@ -314,6 +301,8 @@ struct GraphAtScale
         }
     }
 
+    juce::Component holder;
+    juce::ImageComponent backdrop;
     GR_Graph_Master graph;
     std::unique_ptr<RecordedPanel> recorded;
     int step = 0;
@@ -362,7 +351,7 @@ void editorFrame (benchmark::State& state)
     auto* meters = findChild<Meter_Master> (*editor);
     graph->stopTimer();
     meters->stopTimer();
-    RecordedPanel window (*editor);
+    RecordedPanel window (*editor, true);
     processor.pluginFormat = 3; // shown as the VST3 shows it: no new size preset
     editor->setVisible (true);
     int step = 0;
@@ -371,11 +360,9 @@ void editorFrame (benchmark::State& state)
         feedMeters (processor, step++);
         graph->timerCallback();
         meters->timerCallback();
-        for (const auto& area : window.recorder->areas)
-            window.image.clear (area);
         window.paintRepainted();
     };
-    window.recorder->areas.add (editor->getLocalBounds());
+    editor->repaint();
     for (int i = 0; i < GainReduction_Curve::ringSize * 2; ++i) // a full history, twice over
         frame();
 

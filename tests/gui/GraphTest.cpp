@@ -491,6 +491,144 @@ TEST_F (GraphTest, ScrolledPictureMatchesAFullRedrawOfTheSameHistory)
     }
 }
 
+// A graph over a backdrop in a parent, as the editor holds it.
+struct GraphOverBackdrop
+{
+    GraphOverBackdrop (KQ_Plugin_Template& processor, float uiScale)
+        : graph (processor)
+    {
+        parent.setBounds (0, 0, (int) (900 * uiScale), (int) (400 * uiScale));
+        backdrop.setBounds (parent.getLocalBounds());
+        backdrop.setImage (picture (parent.getWidth(), parent.getHeight(), 0), juce::RectanglePlacement::stretchToFit);
+        parent.addAndMakeVisible (backdrop);
+        parent.addAndMakeVisible (graph);
+        graph.stopTimer();
+        graph.setBounds (juce::Rectangle<float> (100.0f, 36.0f, 655.0f, 282.0f)
+                             .transformedBy (juce::AffineTransform::scale (uiScale))
+                             .toType<int>());
+        graph.layoutViews();
+        graph.setRange (-30.0, 1.2);
+    }
+
+    // An opaque picture with detail in both directions, as the editor's background has.
+    static juce::Image picture (int w, int h, int variant)
+    {
+        juce::Image image (juce::Image::RGB, w, h, false);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                image.setPixelAt (x,
+                                  y,
+                                  x % 37 == 0 || y % 23 == 0
+                                      ? juce::Colour (0xff405060 + (juce::uint32) variant)
+                                      : juce::Colour ((juce::uint8) (20 + (x * 3 + variant) % 40),
+                                                      (juce::uint8) (30 + y % 50),
+                                                      (juce::uint8) (40 + (x + y) % 60)));
+        return image;
+    }
+
+    void tick (const Levels& levels)
+    {
+        auto& view = graph.getHistoryView();
+        view.pushInputLevel (levels.input);
+        view.pushOutputLevel (levels.output);
+        view.pushGainReduction (levels.gain);
+        view.repaintChanges();
+    }
+
+    juce::Image shown() { return parent.createComponentSnapshot (graph.getBounds(), true, 1.0f); }
+
+    juce::Component parent;
+    juce::ImageComponent backdrop;
+    GR_Graph_Master graph;
+};
+
+int largestDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
+            largest = std::max ({largest,
+                                 std::abs ((int) p.getRed() - (int) q.getRed()),
+                                 std::abs ((int) p.getGreen() - (int) q.getGreen()),
+                                 std::abs ((int) p.getBlue() - (int) q.getBlue()),
+                                 std::abs ((int) p.getAlpha() - (int) q.getAlpha())});
+        }
+    return largest;
+}
+
+// The graph that composes its layers itself shows what the same graph shows painted layer by
+// layer over its backdrop: the window's pixels are the same.
+TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
+{
+    struct Case
+    {
+        const char* name;
+        float uiScale;
+        std::function<void (GraphOverBackdrop&)> change; // done to both halfway
+        bool curveMoves;
+        int tolerance;
+    };
+    const auto newBackdrop = [] (GraphOverBackdrop& side)
+    {
+        side.backdrop.setImage (GraphOverBackdrop::picture (side.parent.getWidth(), side.parent.getHeight(), 9));
+        side.graph.backdropChanged();
+    };
+    const Case cases[] = {
+        {"at scale 1", 1.0f, nullptr, false, 0},
+        {"at the default scale", 1.0897f, nullptr, false, 0},
+        {"at scale 2", 2.0f, nullptr, false, 0},
+        {"after a new backdrop picture", 1.0f, newBackdrop, false, 0},
+        // The moving curve is painted over the history straight into the window in both, but its
+        // paths are clipped to the history in one and to the graph in the other: the software
+        // renderer clamps a path's edges to the area it fills, which can shift the anti-aliasing
+        // of the history's last column by a level or two.
+        {"while the curve moves", 1.0f, nullptr, true, edgeTolerance},
+    };
+    for (const auto& c : cases)
+    {
+        setParameters (-18.0, 4.0, 6.0);
+        GraphOverBackdrop composed (processor, c.uiScale), layered (processor, c.uiScale);
+        composed.graph.setBackdrop (&composed.backdrop);
+        ASSERT_TRUE (composed.graph.isOpaque());
+        ASSERT_TRUE (composed.graph.getHistoryView().isOpaque());
+        ASSERT_FALSE (layered.graph.isOpaque());
+
+        int worst = 0;
+        for (int i = 0; i < 200; ++i)
+        {
+            if (i == 100)
+            {
+                for (auto* side : {&composed, &layered})
+                {
+                    if (c.change != nullptr)
+                        c.change (*side);
+                    if (c.curveMoves)
+                    {
+                        processor.parameterCache.threshold = -9.0;
+                        processor.curveCheck2 = true;
+                        side->graph.getCurveView().pollChangeFlags();
+                    }
+                }
+                ASSERT_EQ (composed.graph.getCurveView().isAnimating(), c.curveMoves) << c.name;
+            }
+            for (auto* side : {&composed, &layered})
+            {
+                side->tick (drum (i));
+                if (side->graph.getCurveView().isAnimating())
+                    side->graph.getCurveView().timerCallback();
+            }
+            if (i % 20 == 0 || (i > 100 && i < 110))
+            {
+                worst = std::max (worst, largestDifference (composed.shown(), layered.shown()));
+            }
+        }
+        EXPECT_LE (worst, c.tolerance) << c.name;
+        EXPECT_FALSE (composed.graph.getCurveView().isAnimating()) << c.name;
+    }
+}
+
 TEST_F (GraphTest, StillHistoryRepaintsNothingAndTheCurveStillFollowsAChange)
 {
     HistoryUnderTest h (processor, 1.0f, 1.0f);

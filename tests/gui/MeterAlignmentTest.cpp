@@ -94,12 +94,13 @@ TEST_P (MeterAlignmentTest, HistoryInputLineMeetsItsGridLine)
     for (int i = 0; i < 20; ++i)
         graph.timerCallback();
 
-    // The history alone: the input line is the most opaque row over its fill.
+    // The history alone (the editor shows it composed with what lies under and over it): the
+    // input line is the most opaque row over its fill.
     auto& history = graph.getHistoryView();
     juce::Image image (juce::Image::ARGB, history.getWidth(), history.getHeight(), true);
     {
         juce::Graphics g (image);
-        history.paint (g);
+        history.drawHistory (g, history.getPicturePhase(), -1.0e6f, 1.0e6f);
     }
     const int x = history.getWidth() - (int) (5.0f * s);
     int lineRow = -1, bestAlpha = 0;

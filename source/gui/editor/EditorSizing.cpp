@@ -201,6 +201,7 @@ void KQ_Plugin_Template_Editor::applyScale()
     {
         editorBackground->setImage (ArtImages::editorPicture (ArtManifest::EditorPicture::backgroundCompact),
                                     juce::RectanglePlacement::stretchToFit);
+        grGraph->backdropChanged();
         baseHeight = compactHeight;
         meters->setLayoutMode (Layout::compactMode);
         browser->setSizeMode (Layout::compactMode, Layout::compactRowOffset);

@@ -76,6 +76,7 @@ KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
 
     addAndMakeVisible (*editorBackground);
     addAndMakeVisible (*grGraph);
+    grGraph->setBackdrop (editorBackground.get());
     addAndMakeVisible (*meters);
     addAndMakeVisible (*panel);
     addAndMakeVisible (*browser);
@@ -170,6 +171,7 @@ void KQ_Plugin_Template_Editor::chooseBackgroundImage()
         const int floor = UI_Panel::pictureFloor (UserOptions::get().Option_Meter_Scale);
         editorBackground->setImage (ArtImages::editorPicture (ArtManifest::editorBackgroundForFloor (floor)),
                                     juce::RectanglePlacement::stretchToFit);
+        grGraph->backdropChanged();
     }
     editorBackground->repaint();
 }

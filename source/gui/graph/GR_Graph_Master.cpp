@@ -50,6 +50,121 @@ void GR_Graph_Master::setRange (double floor, double spacing)
     curveView->updateFromParameters();
 }
 
+void GR_Graph_Master::setBackdrop (juce::Component* newBackdrop)
+{
+    backdrop = newBackdrop;
+    graphBackdrop = historyBackdrop = historyCurve = {};
+    ++backdropVersion;
+    setOpaque (backdrop != nullptr);
+    // Composed, the history lies over the curve's own painting, which then shows only around it.
+    if (backdrop != nullptr)
+        historyView->toFront (false);
+    else
+        curveView->toFront (false);
+    historyView->setSurroundings (backdrop != nullptr ? this : nullptr);
+}
+
+void GR_Graph_Master::paint (juce::Graphics& g)
+{
+    if (backdrop == nullptr)
+        return;
+    const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const int w = juce::roundToInt ((float) getWidth() * scale);
+    const int h = juce::roundToInt ((float) getHeight() * scale);
+    const auto& image = backdropOf (graphBackdrop, getLocalBounds(), scale, w, h);
+    if (image.isValid())
+        g.drawImage (image, getLocalBounds().toFloat());
+}
+
+bool GR_Graph_Master::LayerKey::operator== (const LayerKey& other) const
+{
+    return area == other.area && width == other.width && height == other.height && scale == other.scale &&
+           look == other.look;
+}
+
+const juce::Image& GR_Graph_Master::keep (KeptLayer& layer, juce::Component& component, const LayerKey& key)
+{
+    if (key.width <= 0 || key.height <= 0 || key.area.isEmpty())
+    {
+        layer = {};
+        return layer.image;
+    }
+    if (layer.image.isValid() && layer.key == key)
+        return layer.image;
+
+    // As a window paints it: physical pixels, the component's area at their origin.
+    if (layer.image.getWidth() != key.width || layer.image.getHeight() != key.height)
+        layer.image = juce::Image (juce::Image::ARGB, key.width, key.height, true, juce::SoftwareImageType());
+    else
+        layer.image.clear (layer.image.getBounds());
+    layer.key = key;
+    juce::Graphics g (layer.image);
+    g.addTransform (juce::AffineTransform::scale ((float) key.width / (float) key.area.getWidth(),
+                                                  (float) key.height / (float) key.area.getHeight()));
+    g.setOrigin (-key.area.getPosition());
+    component.paintEntireComponent (g, true);
+    return layer.image;
+}
+
+const juce::Image&
+GR_Graph_Master::backdropOf (KeptLayer& layer, juce::Rectangle<int> areaInGraph, float scale, int w, int h)
+{
+    if (backdrop == nullptr)
+    {
+        layer = {};
+        return layer.image;
+    }
+    const auto size = backdrop->getLocalBounds();
+    return keep (layer,
+                 *backdrop,
+                 {backdrop->getLocalArea (this, areaInGraph),
+                  w,
+                  h,
+                  scale,
+                  {(double) backdropVersion, (double) size.getWidth(), (double) size.getHeight()}});
+}
+
+const juce::Image& GR_Graph_Master::getBeneath (float scale, int w, int h)
+{
+    return backdropOf (historyBackdrop, historyView->getBounds(), scale, w, h);
+}
+
+// The curve as it would paint itself over the history; it looks at its change flags as its own
+// paint would. While it moves it changes on every tick of its own: it is painted straight over
+// the history instead of into a picture first.
+const juce::Image& GR_Graph_Master::getOver (float scale, int w, int h)
+{
+    curveView->pollChangeFlags();
+    if (curveView->isAnimating())
+    {
+        historyCurve = {};
+        return historyCurve.image;
+    }
+    const auto& curve = curveView->getCurve();
+    const auto placed = curve.getBounds();
+    return keep (historyCurve,
+                 *curveView,
+                 {curveView->getLocalArea (this, historyView->getBounds()),
+                  w,
+                  h,
+                  scale,
+                  {(double) placed.getX(),
+                   (double) placed.getY(),
+                   (double) placed.getWidth(),
+                   (double) placed.getHeight(),
+                   curve.ratio,
+                   curve.knee,
+                   UserOptions::get().Graph_Bri_CompC,
+                   (double) processor.currentUiScale}});
+}
+
+void GR_Graph_Master::paintOver (juce::Graphics& g)
+{
+    juce::Graphics::ScopedSaveState saved (g);
+    g.setOrigin (curveView->getPosition() - historyView->getPosition());
+    curveView->paintEntireComponent (g, false);
+}
+
 void GR_Graph_Master::timerCallback()
 {
     if (processor.metersFrozen)

@@ -1,16 +1,23 @@
 #pragma once
 
+#include "GainReduction_Curve.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <array>
 #include <memory>
 
 class KQ_Plugin_Template;
-class GainReduction_Curve;
 class CompCurve;
 
 // The gain-reduction graph: a scrolling history of input, output and gain reduction with the
-// transfer curve drawn over it. Feeds the history every 15 ms; draws nothing itself.
-class GR_Graph_Master : public juce::Component, public juce::Timer
+// transfer curve drawn over it. Feeds the history every 15 ms.
+//
+// Given the component that lies beneath it (its backdrop), the graph is opaque: it draws the
+// backdrop itself, from a picture kept while the backdrop and the layout stay, and the history
+// lays that picture, its own and the curve's into one (the curve's is kept while it stands still;
+// while it moves, it is painted straight over the history).
+class GR_Graph_Master : public juce::Component, public juce::Timer, private GainReduction_Curve::Surroundings
 {
 public:
     explicit GR_Graph_Master (KQ_Plugin_Template& processor);
@@ -27,7 +34,12 @@ public:
     GainReduction_Curve& getHistoryView() noexcept { return *historyView; }
     CompCurve& getCurveView() noexcept { return *curveView; }
 
-    void paint (juce::Graphics&) override {}
+    // The sibling beneath the graph (null: none, the graph is then transparent and draws
+    // nothing itself), and the call that says it now looks different.
+    void setBackdrop (juce::Component* backdrop);
+    void backdropChanged() noexcept { ++backdropVersion; }
+
+    void paint (juce::Graphics&) override;
     void resized() override {}
     void timerCallback() override;
 
@@ -38,6 +50,31 @@ private:
     double topDb = 0.0;
     double floorDb = -60.0;
     double curveExponent = 1.0;
+
+    // A picture of a component's area, kept until anything it was painted from changes: the
+    // area, the size and scale of the picture, and what the component shows (`look`).
+    struct LayerKey
+    {
+        juce::Rectangle<int> area;
+        int width = 0, height = 0;
+        float scale = 0.0f;
+        std::array<double, 8> look{};
+        bool operator== (const LayerKey&) const;
+    };
+    struct KeptLayer
+    {
+        juce::Image image;
+        LayerKey key;
+    };
+    juce::Component* backdrop = nullptr;
+    int backdropVersion = 0;
+    KeptLayer graphBackdrop, historyBackdrop, historyCurve;
+
+    const juce::Image& getBeneath (float scale, int width, int height) override;
+    const juce::Image& getOver (float scale, int width, int height) override;
+    void paintOver (juce::Graphics&) override;
+    const juce::Image& backdropOf (KeptLayer&, juce::Rectangle<int> areaInGraph, float scale, int width, int height);
+    static const juce::Image& keep (KeptLayer&, juce::Component&, const LayerKey&);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GR_Graph_Master)
 };

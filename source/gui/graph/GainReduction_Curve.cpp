@@ -2,9 +2,11 @@
 
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
+#include "gui/layers/LayerBlend.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -332,23 +334,94 @@ void GainReduction_Curve::paint (juce::Graphics& g)
     if (!pictureValid)
         return;
 
+    if (surroundings != nullptr)
+    {
+        paintComposed (g, scale, w, h);
+        return;
+    }
+
     // The ring's two runs of columns, side by side.
     juce::Graphics::ScopedSaveState saved (g);
     g.setOpacity (1.0f);
     const int wrap = w - pictureOrigin;
-    const auto place = [&] (juce::Rectangle<int> source, int viewX)
-    {
-        const auto piece = picture.getClippedImage (source);
-        if (scale == 1.0f)
-            g.drawImageAt (piece, viewX, 0);
-        else
-            g.drawImageTransformed (piece,
-                                    juce::AffineTransform::translation ((float) viewX, 0.0f)
-                                        .scaled ((float) getWidth() / (float) w, (float) getHeight() / (float) h));
-    };
-    place ({pictureOrigin, 0, wrap, h}, 0);
+    placePicture (g, picture, {pictureOrigin, 0, wrap, h}, 0, scale);
     if (pictureOrigin > 0)
-        place ({0, 0, pictureOrigin, h}, wrap);
+        placePicture (g, picture, {0, 0, pictureOrigin, h}, wrap, scale);
+}
+
+void GainReduction_Curve::placePicture (
+    juce::Graphics& g, const juce::Image& image, juce::Rectangle<int> source, int viewX, float scale)
+{
+    const auto piece = source == image.getBounds() ? image : image.getClippedImage (source);
+    if (scale == 1.0f)
+        g.drawImageAt (piece, viewX, 0);
+    else
+        g.drawImageTransformed (piece,
+                                juce::AffineTransform::translation ((float) viewX, 0.0f)
+                                    .scaled ((float) getWidth() / (float) image.getWidth(),
+                                             (float) getHeight() / (float) image.getHeight()));
+}
+
+void GainReduction_Curve::setSurroundings (Surroundings* newSurroundings)
+{
+    surroundings = newSurroundings;
+    composed = {};
+    setOpaque (surroundings != nullptr);
+    repaint();
+}
+
+// Only the part of the view that this paint shows is composed again.
+void GainReduction_Curve::paintComposed (juce::Graphics& g, float scale, int w, int h)
+{
+    const auto& beneath = surroundings->getBeneath (scale, w, h);
+    const auto& over = surroundings->getOver (scale, w, h);
+    const bool overKept = over.isValid();
+    if (beneath.getBounds() != picture.getBounds() || (overKept && over.getBounds() != picture.getBounds()))
+    {
+        jassertfalse; // the surroundings must match the picture; an opaque view still covers its area
+        g.fillAll (juce::Colours::black);
+        return;
+    }
+    if (composed.getBounds() != picture.getBounds())
+        composed = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
+
+    const auto area = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer().getIntersection ({w, h});
+    if (area.isEmpty())
+        return;
+    {
+        const juce::Image::BitmapData under (beneath, juce::Image::BitmapData::readOnly);
+        const juce::Image::BitmapData middle (picture, juce::Image::BitmapData::readOnly);
+        const std::optional<juce::Image::BitmapData> top =
+            overKept ? std::make_optional<juce::Image::BitmapData> (over, juce::Image::BitmapData::readOnly)
+                     : std::nullopt;
+        const juce::Image::BitmapData out (composed, juce::Image::BitmapData::writeOnly);
+        const int wrap = w - pictureOrigin; // view column `wrap` lies in picture column 0
+        const auto at = [] (const juce::Image::BitmapData& d, int x, int y)
+        { return reinterpret_cast<const juce::PixelARGB*> (d.getPixelPointer (x, y)); };
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+        {
+            const auto run = [&] (int from, int to)
+            {
+                if (from >= to)
+                    return;
+                const int pictureX = pictureOrigin + from - (from >= wrap ? w : 0);
+                LayerBlend::composeRow (at (under, from, y),
+                                        at (middle, pictureX, y),
+                                        top ? at (*top, from, y) : nullptr,
+                                        reinterpret_cast<juce::PixelRGB*> (out.getPixelPointer (from, y)),
+                                        to - from);
+            };
+            run (area.getX(), std::min (area.getRight(), wrap));
+            run (std::max (area.getX(), wrap), area.getRight());
+        }
+    }
+    {
+        juce::Graphics::ScopedSaveState saved (g);
+        g.setOpacity (1.0f);
+        placePicture (g, composed, composed.getBounds(), 0, scale);
+    }
+    if (!overKept)
+        surroundings->paintOver (g);
 }
 
 void GainReduction_Curve::resized() { invalidatePicture(); }

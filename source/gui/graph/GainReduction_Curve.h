@@ -17,10 +17,27 @@ inline double lineFactor = 1.2;
 // the columns that changed (the newest samples at the right, the oldest at the left); a tick that
 // would leave the picture as it is repaints nothing. The picture lies within half a pixel of the
 // exact sample positions (its phase); a change of size, scale, range or colours draws it anew.
+//
+// Given what lies beneath it and over it (its Surroundings), the view is opaque and each paint
+// lays the three layers into one picture, so a tick costs the window one copy of the view's
+// area instead of a blend for every layer.
 class GainReduction_Curve : public juce::Component
 {
 public:
     static constexpr int ringSize = 536;
+
+    // The layers beneath the view (opaque) and over it (premultiplied, mostly transparent), each
+    // as large as the view at the given physical scale: `width` x `height` pixels. An invalid
+    // picture over it means that layer is better painted straight over the view (while it
+    // moves): paintOver does that, in the view's coordinates.
+    class Surroundings
+    {
+    public:
+        virtual ~Surroundings() = default;
+        virtual const juce::Image& getBeneath (float scale, int width, int height) = 0;
+        virtual const juce::Image& getOver (float scale, int width, int height) = 0;
+        virtual void paintOver (juce::Graphics&) = 0;
+    };
 
     explicit GainReduction_Curve (KQ_Plugin_Template& processor);
     ~GainReduction_Curve() override;
@@ -44,6 +61,9 @@ public:
     // Draws the whole history in view coordinates, every sample shifted right by `phase` pixels;
     // segments of the lines that lie wholly outside fromX to toX are left out.
     void drawHistory (juce::Graphics& g, float phase, float fromX, float toX);
+
+    // Null draws the history alone over whatever the window holds, as a transparent view.
+    void setSurroundings (Surroundings*);
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -102,6 +122,8 @@ private:
     std::array<juce::int64, 3> pictureCounts{};
     bool pictureValid = false;
     int pictureRedraws = 0;
+    Surroundings* surroundings = nullptr;
+    juce::Image composed; // the three layers, opaque
     // Pushes into each ring (input, output, reduction), and how many of each ring's newest
     // entries are equal.
     std::array<juce::int64, 3> pushCounts{};
@@ -116,6 +138,8 @@ private:
     bool scrollPicture (juce::int64 ticks);
     void drawPicture (float scale);
     void redrawColumns (int from, int to, float phase);
+    void paintComposed (juce::Graphics&, float scale, int w, int h);
+    void placePicture (juce::Graphics&, const juce::Image&, juce::Rectangle<int> source, int viewX, float scale);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GainReduction_Curve)
 };

@@ -395,6 +395,8 @@ void curveTick (benchmark::State& state)
             processor.curveCheck2 = true;
             curve.repaint(); // the next paint starts the easing
             view.recorded->paintRepainted();
+            view.graph.timerCallback(); // the graph's next tick, as in the editor: the curve goes on top
+            view.recorded->paintRepainted();
             state.ResumeTiming();
         }
         const auto before = curve.getCurve().getBounds();

@@ -616,8 +616,16 @@ TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
             for (auto* side : {&composed, &layered})
             {
                 side->tick (drum (i));
+                if (i % 2 == 1)
+                    side->graph.timerCallback(); // the graph's own tick as well, every other time
                 if (side->graph.getCurveView().isAnimating())
                     side->graph.getCurveView().timerCallback();
+            }
+            // Composed, a moving curve is painted by the history until the graph's next tick puts
+            // it on top.
+            if (i == 100 || i == 101)
+            {
+                EXPECT_EQ (composed.graph.isCurveOverHistory(), c.curveMoves && i == 101) << c.name;
             }
             if (i % 20 == 0 || (i > 100 && i < 110))
             {
@@ -626,6 +634,8 @@ TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
         }
         EXPECT_LE (worst, c.tolerance) << c.name;
         EXPECT_FALSE (composed.graph.getCurveView().isAnimating()) << c.name;
+        EXPECT_FALSE (composed.graph.isCurveOverHistory()) << c.name;
+        EXPECT_TRUE (layered.graph.isCurveOverHistory()) << c.name;
     }
 }
 

@@ -56,12 +56,8 @@ void GR_Graph_Master::setBackdrop (juce::Component* newBackdrop)
     graphBackdrop = historyBackdrop = historyCurve = {};
     ++backdropVersion;
     setOpaque (backdrop != nullptr);
-    // Composed, the history lies over the curve's own painting, which then shows only around it.
-    if (backdrop != nullptr)
-        historyView->toFront (false);
-    else
-        curveView->toFront (false);
     historyView->setSurroundings (backdrop != nullptr ? this : nullptr);
+    placeCurve();
 }
 
 void GR_Graph_Master::paint (juce::Graphics& g)
@@ -130,12 +126,13 @@ const juce::Image& GR_Graph_Master::getBeneath (float scale, int w, int h)
 }
 
 // The curve as it would paint itself over the history; it looks at its change flags as its own
-// paint would. While it moves it changes on every tick of its own: it is painted straight over
-// the history instead of into a picture first.
+// paint would. While it moves it changes on every step of its own: it is painted straight over
+// the history instead of into a picture first, by the history until the graph's next tick puts it
+// on top.
 const juce::Image& GR_Graph_Master::getOver (float scale, int w, int h)
 {
     curveView->pollChangeFlags();
-    if (curveView->isAnimating())
+    if (isCurveOverHistory() || curveView->isAnimating())
     {
         historyCurve = {};
         return historyCurve.image;
@@ -160,13 +157,30 @@ const juce::Image& GR_Graph_Master::getOver (float scale, int w, int h)
 
 void GR_Graph_Master::paintOver (juce::Graphics& g)
 {
+    if (isCurveOverHistory())
+        return; // it paints itself over the history
     juce::Graphics::ScopedSaveState saved (g);
     g.setOrigin (curveView->getPosition() - historyView->getPosition());
     curveView->paintEntireComponent (g, false);
 }
 
+bool GR_Graph_Master::isCurveOverHistory() const
+{
+    return getIndexOfChildComponent (curveView.get()) > getIndexOfChildComponent (historyView.get());
+}
+
+// Composed, a moving curve paints itself over the whole graph once per step, and a settled one is
+// composed into the history, which then lies over it. The order changes here, between paints.
+void GR_Graph_Master::placeCurve()
+{
+    const bool curveOnTop = backdrop == nullptr || curveView->isAnimating();
+    if (curveOnTop != isCurveOverHistory())
+        (curveOnTop ? static_cast<juce::Component&> (*curveView) : *historyView).toFront (false);
+}
+
 void GR_Graph_Master::timerCallback()
 {
+    placeCurve();
     if (processor.metersFrozen)
         return;
 

@@ -16,7 +16,7 @@ class CompCurve;
 // Given the component that lies beneath it (its backdrop), the graph is opaque: it draws the
 // backdrop itself, from a picture kept while the backdrop and the layout stay, and the history
 // lays that picture, its own and the curve's into one (the curve's is kept while it stands still;
-// while it moves, it is painted straight over the history).
+// while it moves, the curve lies over the history and paints itself).
 class GR_Graph_Master : public juce::Component, public juce::Timer, private GainReduction_Curve::Surroundings
 {
 public:
@@ -32,6 +32,8 @@ public:
     double getFloorDb() const noexcept { return floorDb; }
     juce::Rectangle<int> getHistoryBounds() const;
     GainReduction_Curve& getHistoryView() noexcept { return *historyView; }
+    // Whether the curve is painted over the history (not composed into it).
+    bool isCurveOverHistory() const;
     CompCurve& getCurveView() noexcept { return *curveView; }
 
     // The sibling beneath the graph (null: none, the graph is then transparent and draws
@@ -75,6 +77,7 @@ private:
     void paintOver (juce::Graphics&) override;
     const juce::Image& backdropOf (KeptLayer&, juce::Rectangle<int> areaInGraph, float scale, int width, int height);
     static const juce::Image& keep (KeptLayer&, juce::Component&, const LayerKey&);
+    void placeCurve();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GR_Graph_Master)
 };

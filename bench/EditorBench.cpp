@@ -27,6 +27,7 @@
 #include "gui/graph/GR_Graph_Master.h"
 #include "gui/graph/GainReduction_Curve.h"
 #include "gui/layers/BufferedPicture.h"
+#include "gui/layers/WindowPixels.h"
 #include "gui/layout/LayoutTable.h"
 #include "gui/meters/Digi_LevelMeter.h"
 #include "gui/meters/Gain_Reduction_Meter.h"
@@ -209,8 +210,9 @@ struct RecordedPanel
             if (clears)
                 for (const auto& area : areas)
                     image.clear (area);
-            juce::Graphics g (image);
-            g.reduceClipRegion (areas);
+            // Through the renderer a window of the panel's would paint with.
+            const auto context = panel.getLookAndFeel().createGraphicsContext (image, {}, areas);
+            juce::Graphics g (*context);
             panel.paintEntireComponent (g, false);
         }
         benchmark::DoNotOptimize (image.getPixelData());
@@ -276,6 +278,7 @@ struct GraphAtScale
         processor.currentUiScale = scale;
         graph.stopTimer();
         const auto area = scaled (Layout::graph, scale);
+        holder.setLookAndFeel (&windowLook); // painted as the editor's window paints it
         holder.setBounds (area);
         backdrop.setImage (ArtImages::editorPicture (ArtManifest::editorBackgroundForFloor (-30)),
                            juce::RectanglePlacement::stretchToFit);
@@ -301,6 +304,7 @@ struct GraphAtScale
         }
     }
 
+    WindowPixels::LookAndFeel windowLook;
     juce::Component holder;
     juce::ImageComponent backdrop;
     GR_Graph_Master graph;

@@ -1,4 +1,5 @@
 #include "gui/layers/BufferedPicture.h"
+#include "gui/layers/WindowPixels.h"
 #include "gui/widgets/On_Off_Push_Image_Button.h"
 #include "support/SamePixels.h"
 
@@ -35,17 +36,33 @@ struct Art : juce::Component
     Drawing drawing;
 };
 
-// The art over the backdrop, painted at a scale inside a clip of two rectangles, as a window
-// repaints two changed areas.
-juce::Image render (Backdrop& backdrop, float scale)
+// Where the art is painted: a picture in a format, through JUCE's renderer or through the one
+// the editor's window paints with (which lets the pieces go straight into its pixels).
+struct Target
 {
-    juce::Image image (juce::Image::ARGB, juce::roundToInt (300 * scale), juce::roundToInt (200 * scale), true);
-    juce::Graphics g (image);
-    g.addTransform (juce::AffineTransform::scale (scale));
-    juce::RectangleList<int> clip (juce::Rectangle<int> (5, 3, 180, 120));
-    clip.add (juce::Rectangle<int> (150, 90, 140, 105));
-    g.reduceClipRegion (clip);
-    backdrop.paintEntireComponent (g, false);
+    juce::Image::PixelFormat format = juce::Image::ARGB;
+    bool window = false;
+};
+
+// The art over the backdrop, painted at a scale inside a clip of two rectangles, as a window
+// repaints two changed areas; `runs` counts the runs that went straight into the pixels.
+juce::Image render (Backdrop& backdrop, float scale, Target target = {}, int* runs = nullptr)
+{
+    juce::Image image (target.format, juce::roundToInt (300 * scale), juce::roundToInt (200 * scale), true);
+    WindowPixels::LookAndFeel look;
+    const auto context =
+        target.window ? look.createGraphicsContext (image, {}, image.getBounds()) : image.createLowLevelContext();
+    {
+        juce::Graphics g (*context);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        juce::RectangleList<int> clip (juce::Rectangle<int> (5, 3, 180, 120));
+        clip.add (juce::Rectangle<int> (150, 90, 140, 105));
+        g.reduceClipRegion (clip);
+        backdrop.paintEntireComponent (g, false);
+    }
+    if (runs != nullptr)
+        if (auto* renderer = dynamic_cast<WindowPixels::Renderer*> (context.get()))
+            *runs += renderer->getRunsWritten();
     return image;
 }
 
@@ -109,6 +126,34 @@ TEST (BufferedPicture, ShowsTheSamePixelsAsJucesBufferAtEveryScale)
             art.setBufferedToImage (true);
             EXPECT_TRUE (samePixels (changed, render (backdrop, scale))) << where << ", changed";
         }
+}
+
+// Painted as the editor's window paints, the pieces that lie one to one on the window's pixels
+// go straight into them: the pixels are JUCE's own, in either format of window picture.
+TEST (BufferedPicture, StraightIntoTheWindowShowsJucesPixels)
+{
+    for (const auto& c : cases)
+        for (float scale : {1.0f, 2.0f, 1.5f})
+            for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
+            {
+                const auto where = std::string (c.name) + " at " + std::to_string (scale) +
+                                   (format == juce::Image::RGB ? " in RGB" : " in ARGB");
+                Backdrop backdrop;
+                Art art;
+                backdrop.setBounds (0, 0, 300, 200);
+                art.setBounds (13, 7, 251, 171);
+                art.drawing = c.drawing;
+                backdrop.addAndMakeVisible (art);
+
+                art.setBufferedToImage (true);
+                const auto expected = render (backdrop, scale, {format, false});
+                art.setBufferedToImage (false);
+                BufferedPicture::setBuffered (art, true);
+                int runs = 0;
+                EXPECT_TRUE (samePixels (render (backdrop, scale, {format, true}, &runs), expected)) << where;
+                const bool drawsSomething = std::string (c.name) != "nothing";
+                EXPECT_EQ (runs > 0, drawsSomething && scale != 1.5f) << where;
+            }
 }
 
 TEST (BufferedPicture, KeepsNoTransparentTilesAndCopiesOpaqueOnes)

@@ -1,6 +1,7 @@
 #include "gui/graph/CompCurve.h"
 #include "gui/graph/GR_Graph_Master.h"
 #include "gui/graph/GainReduction_Curve.h"
+#include "gui/layers/WindowPixels.h"
 #include "support/GuiTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <optional>
 
 namespace GraphTests
 {
@@ -510,8 +512,9 @@ struct GraphOverBackdrop
         graph.setRange (-30.0, 1.2);
     }
 
-    // An opaque picture with detail in both directions, as the editor's background has.
-    static juce::Image picture (int w, int h, int variant)
+    // An opaque picture with detail in both directions; `flat`: with grid lines over colours that
+    // change only across, as the editor's background has (its rows repeat).
+    static juce::Image picture (int w, int h, int variant, bool flat = false)
     {
         juce::Image image (juce::Image::RGB, w, h, false);
         for (int y = 0; y < h; ++y)
@@ -521,8 +524,8 @@ struct GraphOverBackdrop
                                   x % 37 == 0 || y % 23 == 0
                                       ? juce::Colour (0xff405060 + (juce::uint32) variant)
                                       : juce::Colour ((juce::uint8) (20 + (x * 3 + variant) % 40),
-                                                      (juce::uint8) (30 + y % 50),
-                                                      (juce::uint8) (40 + (x + y) % 60)));
+                                                      (juce::uint8) (flat ? 30 : 30 + y % 50),
+                                                      (juce::uint8) (flat ? 40 + x % 60 : 40 + (x + y) % 60)));
         return image;
     }
 
@@ -536,6 +539,22 @@ struct GraphOverBackdrop
     }
 
     juce::Image shown() { return parent.createComponentSnapshot (graph.getBounds(), true, 1.0f); }
+
+    // What a window of the parent shows of the graph when it paints the graph's area through
+    // the renderer that lets the history write straight into its pixels (a picture in `format`);
+    // `runs` counts the runs written so.
+    juce::Image shownInWindow (juce::Image::PixelFormat format, int& runs)
+    {
+        juce::Image window (format, parent.getWidth(), parent.getHeight(), true);
+        WindowPixels::LookAndFeel look;
+        const auto context = look.createGraphicsContext (window, {}, graph.getBounds());
+        {
+            juce::Graphics g (*context);
+            parent.paintEntireComponent (g, false);
+        }
+        runs += static_cast<WindowPixels::Renderer&> (*context).getRunsWritten();
+        return window.getClippedImage (graph.getBounds()).convertedToFormat (juce::Image::ARGB);
+    }
 
     juce::Component parent;
     juce::ImageComponent backdrop;
@@ -569,6 +588,11 @@ TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
         std::function<void (GraphOverBackdrop&)> change; // done to both halfway
         bool curveMoves;
         int tolerance;
+        // The composed graph painted as the editor's window paints it, into a picture in this
+        // format (otherwise into one of its own, drawn onto the window's), over a backdrop whose
+        // rows repeat (or not).
+        std::optional<juce::Image::PixelFormat> window = std::nullopt;
+        bool flatBackdrop = false;
     };
     const auto newBackdrop = [] (GraphOverBackdrop& side)
     {
@@ -585,12 +609,21 @@ TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
         // renderer clamps a path's edges to the area it fills, which can shift the anti-aliasing
         // of the history's last column by a level or two.
         {"while the curve moves", 1.0f, nullptr, true, edgeTolerance},
+        {"straight into an ARGB window", 1.0897f, nullptr, false, 0, juce::Image::ARGB},
+        {"straight into an RGB window at scale 2", 2.0f, nullptr, false, 0, juce::Image::RGB},
+        {"over repeating rows", 1.0f, newBackdrop, false, 0, juce::Image::ARGB, true},
+        {"straight into a window while the curve moves", 1.0f, nullptr, true, edgeTolerance, juce::Image::ARGB},
     };
     for (const auto& c : cases)
     {
         setParameters (-18.0, 4.0, 6.0);
         GraphOverBackdrop composed (processor, c.uiScale), layered (processor, c.uiScale);
+        if (c.flatBackdrop)
+            for (auto* side : {&composed, &layered})
+                side->backdrop.setImage (
+                    GraphOverBackdrop::picture (side->parent.getWidth(), side->parent.getHeight(), 0, true));
         composed.graph.setBackdrop (&composed.backdrop);
+        int runs = 0;
         ASSERT_TRUE (composed.graph.isOpaque());
         ASSERT_TRUE (composed.graph.getHistoryView().isOpaque());
         ASSERT_FALSE (layered.graph.isOpaque());
@@ -629,10 +662,14 @@ TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
             }
             if (i % 20 == 0 || (i > 100 && i < 110))
             {
-                worst = std::max (worst, largestDifference (composed.shown(), layered.shown()));
+                worst =
+                    std::max (worst,
+                              largestDifference (c.window ? composed.shownInWindow (*c.window, runs) : composed.shown(),
+                                                 layered.shown()));
             }
         }
         EXPECT_LE (worst, c.tolerance) << c.name;
+        EXPECT_EQ (runs > 0, c.window.has_value()) << c.name;
         EXPECT_FALSE (composed.graph.getCurveView().isAnimating()) << c.name;
         EXPECT_FALSE (composed.graph.isCurveOverHistory()) << c.name;
         EXPECT_TRUE (layered.graph.isCurveOverHistory()) << c.name;

@@ -95,10 +95,13 @@ void KQ_Plugin_Template_Editor::initialiseEditor()
 KQ_Plugin_Template_Editor::~KQ_Plugin_Template_Editor()
 {
     // Before any child goes: JUCE asserts when a look-and-feel dies while still in use.
+    windowLink.detach();
     setLookAndFeel (nullptr);
     pluginProcessor.editorShowing = 0;
     // The members then go in reverse order: graph, meters, panel, background, preset bar.
 }
+
+void KQ_Plugin_Template_Editor::parentHierarchyChanged() { windowLink.attach (*this); }
 
 void KQ_Plugin_Template_Editor::timerCallback()
 {

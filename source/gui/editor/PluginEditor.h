@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SizePresets.h"
+#include "gui/layers/WindowPixels.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -15,8 +16,9 @@ class Meter_Master;
 class GR_Graph_Master;
 
 // The editor's look-and-feel: JUCE's fourth one, unchanged, inherited by every child that sets
-// none of its own.
-class ResizeLookAndFeel : public juce::LookAndFeel_V4
+// none of its own; a window of the editor's own paints through the renderer that lets the graph
+// write its pixels straight into the window's.
+class ResizeLookAndFeel : public WindowPixels::LookAndFeel
 {
 };
 
@@ -34,6 +36,7 @@ public:
     void paintOverChildren (juce::Graphics& g) override;
     void resized() override;
     void parentSizeChanged() override;
+    void parentHierarchyChanged() override;
 
     // One line of the diagnostics overlay: its text, where it goes in base units (scaled by the
     // UI scale when drawn), how it is aligned and its font height in base units.
@@ -118,6 +121,8 @@ private:
     // Members in this order: destruction runs in reverse.
     KQ_Plugin_Template& pluginProcessor;
     ResizeLookAndFeel resizeLookAndFeel;
+    // The host window that holds the editor paints through the same renderer.
+    WindowPixels::Link windowLink;
     std::unique_ptr<BrowserComponent> browser;
 
     bool settingsDirty = false;

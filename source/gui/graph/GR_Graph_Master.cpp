@@ -67,7 +67,7 @@ void GR_Graph_Master::paint (juce::Graphics& g)
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const int w = juce::roundToInt ((float) getWidth() * scale);
     const int h = juce::roundToInt ((float) getHeight() * scale);
-    const auto& image = backdropOf (graphBackdrop, getLocalBounds(), scale, w, h);
+    const auto& image = backdropOf (graphBackdrop, getLocalBounds(), scale, w, h).image;
     if (image.isValid())
         g.drawImage (image, getLocalBounds().toFloat());
 }
@@ -78,15 +78,16 @@ bool GR_Graph_Master::LayerKey::operator== (const LayerKey& other) const
            look == other.look;
 }
 
-const juce::Image& GR_Graph_Master::keep (KeptLayer& layer, juce::Component& component, const LayerKey& key)
+const GR_Graph_Master::KeptLayer&
+GR_Graph_Master::keep (KeptLayer& layer, juce::Component& component, const LayerKey& key)
 {
     if (key.width <= 0 || key.height <= 0 || key.area.isEmpty())
     {
         layer = {};
-        return layer.image;
+        return layer;
     }
     if (layer.image.isValid() && layer.key == key)
-        return layer.image;
+        return layer;
 
     // As a window paints it: physical pixels, the component's area at their origin.
     if (layer.image.getWidth() != key.width || layer.image.getHeight() != key.height)
@@ -99,16 +100,17 @@ const juce::Image& GR_Graph_Master::keep (KeptLayer& layer, juce::Component& com
                                                   (float) key.height / (float) key.area.getHeight()));
     g.setOrigin (-key.area.getPosition());
     component.paintEntireComponent (g, true);
-    return layer.image;
+    layer.analyse();
+    return layer;
 }
 
-const juce::Image&
+const GR_Graph_Master::KeptLayer&
 GR_Graph_Master::backdropOf (KeptLayer& layer, juce::Rectangle<int> areaInGraph, float scale, int w, int h)
 {
     if (backdrop == nullptr)
     {
         layer = {};
-        return layer.image;
+        return layer;
     }
     const auto size = backdrop->getLocalBounds();
     return keep (layer,
@@ -120,7 +122,7 @@ GR_Graph_Master::backdropOf (KeptLayer& layer, juce::Rectangle<int> areaInGraph,
                   {(double) backdropVersion, (double) size.getWidth(), (double) size.getHeight()}});
 }
 
-const juce::Image& GR_Graph_Master::getBeneath (float scale, int w, int h)
+const LayerBlend::Layer& GR_Graph_Master::getBeneath (float scale, int w, int h)
 {
     return backdropOf (historyBackdrop, historyView->getBounds(), scale, w, h);
 }
@@ -129,13 +131,13 @@ const juce::Image& GR_Graph_Master::getBeneath (float scale, int w, int h)
 // paint would. While it moves it changes on every step of its own: it is painted straight over
 // the history instead of into a picture first, by the history until the graph's next tick puts it
 // on top.
-const juce::Image& GR_Graph_Master::getOver (float scale, int w, int h)
+const LayerBlend::Layer& GR_Graph_Master::getOver (float scale, int w, int h)
 {
     curveView->pollChangeFlags();
     if (isCurveOverHistory() || curveView->isAnimating())
     {
         historyCurve = {};
-        return historyCurve.image;
+        return historyCurve;
     }
     const auto& curve = curveView->getCurve();
     const auto placed = curve.getBounds();

@@ -63,20 +63,19 @@ private:
         std::array<double, 8> look{};
         bool operator== (const LayerKey&) const;
     };
-    struct KeptLayer
+    struct KeptLayer : LayerBlend::Layer
     {
-        juce::Image image;
         LayerKey key;
     };
     juce::Component* backdrop = nullptr;
     int backdropVersion = 0;
     KeptLayer graphBackdrop, historyBackdrop, historyCurve;
 
-    const juce::Image& getBeneath (float scale, int width, int height) override;
-    const juce::Image& getOver (float scale, int width, int height) override;
+    const LayerBlend::Layer& getBeneath (float scale, int width, int height) override;
+    const LayerBlend::Layer& getOver (float scale, int width, int height) override;
     void paintOver (juce::Graphics&) override;
-    const juce::Image& backdropOf (KeptLayer&, juce::Rectangle<int> areaInGraph, float scale, int width, int height);
-    static const juce::Image& keep (KeptLayer&, juce::Component&, const LayerKey&);
+    const KeptLayer& backdropOf (KeptLayer&, juce::Rectangle<int> areaInGraph, float scale, int width, int height);
+    static const KeptLayer& keep (KeptLayer&, juce::Component&, const LayerKey&);
     void placeCurve();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GR_Graph_Master)

@@ -3,6 +3,7 @@
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
 #include "gui/layers/LayerBlend.h"
+#include "gui/layers/WindowPixels.h"
 
 #include <algorithm>
 #include <cmath>
@@ -370,55 +371,92 @@ void GainReduction_Curve::setSurroundings (Surroundings* newSurroundings)
     repaint();
 }
 
-// Only the part of the view that this paint shows is composed again.
+// Only the part of the view that this paint shows is composed again: straight into the window's
+// pixels where its renderer offers them, otherwise into a picture that is then drawn.
 void GainReduction_Curve::paintComposed (juce::Graphics& g, float scale, int w, int h)
 {
-    const auto& beneath = surroundings->getBeneath (scale, w, h);
-    const auto& over = surroundings->getOver (scale, w, h);
-    const bool overKept = over.isValid();
+    const auto& beneathLayer = surroundings->getBeneath (scale, w, h);
+    const auto& beneath = beneathLayer.image;
+    const bool beneathShared = !beneathLayer.shared.isEmpty() && beneathLayer.shared.firstPixel.size() == (size_t) h &&
+                               beneath.getWidth() == w;
+    const auto& overLayer = surroundings->getOver (scale, w, h);
+    const auto& over = overLayer.image;
+    const bool overKept = over.isValid() && overLayer.visible.size() == (size_t) h;
     if (beneath.getBounds() != picture.getBounds() || (overKept && over.getBounds() != picture.getBounds()))
     {
         jassertfalse; // the surroundings must match the picture; an opaque view still covers its area
         g.fillAll (juce::Colours::black);
         return;
     }
-    if (composed.getBounds() != picture.getBounds())
-        composed = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
 
-    const auto area = (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer().getIntersection ({w, h});
-    if (area.isEmpty())
-        return;
     {
         const juce::Image::BitmapData under (beneath, juce::Image::BitmapData::readOnly);
         const juce::Image::BitmapData middle (picture, juce::Image::BitmapData::readOnly);
         const std::optional<juce::Image::BitmapData> top =
             overKept ? std::make_optional<juce::Image::BitmapData> (over, juce::Image::BitmapData::readOnly)
                      : std::nullopt;
-        const juce::Image::BitmapData out (composed, juce::Image::BitmapData::writeOnly);
         const int wrap = w - pictureOrigin; // view column `wrap` lies in picture column 0
         const auto at = [] (const juce::Image::BitmapData& d, int x, int y)
         { return reinterpret_cast<const juce::PixelARGB*> (d.getPixelPointer (x, y)); };
-        for (int y = area.getY(); y < area.getBottom(); ++y)
+        // Columns x to x + count - 1 of row y, into `out`; the layer over them is read only where
+        // it shows.
+        const auto composeRun = [&] (auto* out, int x, int y, int count)
         {
+            const auto shown = top ? overLayer.visible[(size_t) y] : juce::Range<int>();
             const auto run = [&] (int from, int to)
             {
-                if (from >= to)
-                    return;
                 const int pictureX = pictureOrigin + from - (from >= wrap ? w : 0);
-                LayerBlend::composeRow (at (under, from, y),
-                                        at (middle, pictureX, y),
-                                        top ? at (*top, from, y) : nullptr,
-                                        reinterpret_cast<juce::PixelRGB*> (out.getPixelPointer (from, y)),
-                                        to - from);
+                const auto part = [&] (int a, int b, bool withOver)
+                {
+                    if (a >= b)
+                        return;
+                    LayerBlend::composeRow (beneathShared ? beneathLayer.shared.row (y) + a : at (under, a, y),
+                                            at (middle, pictureX + a - from, y),
+                                            withOver ? at (*top, a, y) : nullptr,
+                                            out + a - x,
+                                            b - a);
+                };
+                const int showFrom = std::clamp (shown.getStart(), from, to);
+                const int showTo = std::clamp (shown.getEnd(), showFrom, to);
+                part (from, showFrom, false);
+                part (showFrom, showTo, true);
+                part (showTo, to, false);
             };
-            run (area.getX(), std::min (area.getRight(), wrap));
-            run (std::max (area.getX(), wrap), area.getRight());
+            run (x, std::min (x + count, wrap));
+            run (std::max (x, wrap), x + count);
+        };
+
+        const bool written = WindowPixels::writeRuns (
+            g,
+            getLocalBounds().toFloat(),
+            w,
+            h,
+            [&] (const WindowPixels::Run& run)
+            {
+                if (run.format == juce::Image::ARGB)
+                    composeRun (reinterpret_cast<juce::PixelARGB*> (run.pixels), run.x, run.y, run.count);
+                else
+                    composeRun (reinterpret_cast<juce::PixelRGB*> (run.pixels), run.x, run.y, run.count);
+            });
+        if (!written)
+        {
+            const auto area =
+                (g.getClipBounds().toFloat() * scale).getSmallestIntegerContainer().getIntersection ({w, h});
+            if (area.isEmpty())
+                return;
+            if (composed.getBounds() != picture.getBounds())
+                composed = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
+            const juce::Image::BitmapData out (composed, juce::Image::BitmapData::writeOnly);
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                composeRun (reinterpret_cast<juce::PixelRGB*> (out.getPixelPointer (area.getX(), y)),
+                            area.getX(),
+                            y,
+                            area.getWidth());
+
+            juce::Graphics::ScopedSaveState saved (g);
+            g.setOpacity (1.0f);
+            placePicture (g, composed, composed.getBounds(), 0, scale);
         }
-    }
-    {
-        juce::Graphics::ScopedSaveState saved (g);
-        g.setOpacity (1.0f);
-        placePicture (g, composed, composed.getBounds(), 0, scale);
     }
     if (!overKept)
         surroundings->paintOver (g);

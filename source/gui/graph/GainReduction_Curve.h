@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/layers/LayerBlend.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -26,16 +28,15 @@ class GainReduction_Curve : public juce::Component
 public:
     static constexpr int ringSize = 536;
 
-    // The layers beneath the view (opaque) and over it (premultiplied, mostly transparent), each
-    // as large as the view at the given physical scale: `width` x `height` pixels. An invalid
-    // picture over it means that layer is better painted straight over the view (while it
-    // moves): paintOver does that, in the view's coordinates.
+    // The layers beneath the view (opaque) and over it (premultiplied, mostly transparent), each as large as the view
+    // at the given physical scale: `width` x `height` pixels. An invalid picture over it means that layer is better
+    // painted straight over the view (while it moves): paintOver does that, in the view's coordinates.
     class Surroundings
     {
     public:
         virtual ~Surroundings() = default;
-        virtual const juce::Image& getBeneath (float scale, int width, int height) = 0;
-        virtual const juce::Image& getOver (float scale, int width, int height) = 0;
+        virtual const LayerBlend::Layer& getBeneath (float scale, int width, int height) = 0;
+        virtual const LayerBlend::Layer& getOver (float scale, int width, int height) = 0;
         virtual void paintOver (juce::Graphics&) = 0;
     };
 

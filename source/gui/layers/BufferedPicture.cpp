@@ -1,5 +1,7 @@
 #include "BufferedPicture.h"
 
+#include "WindowPixels.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -64,13 +66,19 @@ void BufferedPicture::paint (juce::Graphics& g)
     g.setColour (juce::Colours::black.withAlpha (owner.getAlpha()));
     const auto toView =
         juce::AffineTransform::scale ((float) bounds.getWidth() / (float) w, (float) bounds.getHeight() / (float) h);
-    const auto painted = g.getClipBounds();
+    // A window's paint is often clipped to several areas far apart (the graph and the meters):
+    // a piece between them is passed over, not drawn into nothing. A piece that lies one to one
+    // on the window's pixels goes straight into them where the window allows.
     for (const auto& piece : pieces)
     {
+        const auto area = piece.area.toFloat().transformedBy (toView);
+        if (!g.clipRegionIntersects (area.getSmallestIntegerContainer()))
+            continue;
+        if (oneToOne && WindowPixels::drawPicture (g, piece.image, area))
+            continue;
         const auto place = juce::AffineTransform::translation ((float) piece.area.getX(), (float) piece.area.getY())
                                .followedBy (toView);
-        if (piece.area.toFloat().transformedBy (toView).getSmallestIntegerContainer().intersects (painted))
-            g.drawImageTransformed (piece.image, place, false);
+        g.drawImageTransformed (piece.image, place, false);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "gui/layers/BufferedPicture.h"
 #include "gui/layers/WindowPixels.h"
 #include "gui/widgets/On_Off_Push_Image_Button.h"
+#include "support/PaddedRgbImage.h"
 #include "support/SamePixels.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 
 namespace BufferedPictureTests
 {
@@ -42,13 +44,15 @@ struct Target
 {
     juce::Image::PixelFormat format = juce::Image::ARGB;
     bool window = false;
+    bool padded = false; // RGB in four bytes a pixel, as Windows keeps an opaque window's
 };
 
 // The art over the backdrop, painted at a scale inside a clip of two rectangles, as a window
 // repaints two changed areas; `runs` counts the runs that went straight into the pixels.
 juce::Image render (Backdrop& backdrop, float scale, Target target = {}, int* runs = nullptr)
 {
-    juce::Image image (target.format, juce::roundToInt (300 * scale), juce::roundToInt (200 * scale), true);
+    const int w = juce::roundToInt (300 * scale), h = juce::roundToInt (200 * scale);
+    auto image = target.padded ? GuiTest::PaddedRgbPixels::make (w, h) : juce::Image (target.format, w, h, true);
     WindowPixels::LookAndFeel look;
     const auto context =
         target.window ? look.createGraphicsContext (image, {}, image.getBounds()) : image.createLowLevelContext();
@@ -134,10 +138,14 @@ TEST (BufferedPicture, StraightIntoTheWindowShowsJucesPixels)
 {
     for (const auto& c : cases)
         for (float scale : {1.0f, 2.0f, 1.5f})
-            for (const auto format : {juce::Image::ARGB, juce::Image::RGB})
+            for (const auto& [format, padded] : {std::pair (juce::Image::ARGB, false),
+                                                 std::pair (juce::Image::RGB, false),
+                                                 std::pair (juce::Image::RGB, true)})
             {
                 const auto where = std::string (c.name) + " at " + std::to_string (scale) +
-                                   (format == juce::Image::RGB ? " in RGB" : " in ARGB");
+                                   (format == juce::Image::ARGB ? " in ARGB"
+                                    : padded                    ? " in RGB of four bytes"
+                                                                : " in RGB");
                 Backdrop backdrop;
                 Art art;
                 backdrop.setBounds (0, 0, 300, 200);
@@ -146,11 +154,15 @@ TEST (BufferedPicture, StraightIntoTheWindowShowsJucesPixels)
                 backdrop.addAndMakeVisible (art);
 
                 art.setBufferedToImage (true);
-                const auto expected = render (backdrop, scale, {format, false});
+                const auto expected = render (backdrop, scale, {format, false, padded});
                 art.setBufferedToImage (false);
                 BufferedPicture::setBuffered (art, true);
                 int runs = 0;
-                EXPECT_TRUE (samePixels (render (backdrop, scale, {format, true}, &runs), expected)) << where;
+                // The colours alike (a four-byte RGB picture's fourth byte is unused).
+                const auto colours = [] (const juce::Image& i) { return i.convertedToFormat (juce::Image::ARGB); };
+                EXPECT_TRUE (
+                    samePixels (colours (render (backdrop, scale, {format, true, padded}, &runs)), colours (expected)))
+                    << where;
                 const bool drawsSomething = std::string (c.name) != "nothing";
                 EXPECT_EQ (runs > 0, drawsSomething && scale != 1.5f) << where;
             }

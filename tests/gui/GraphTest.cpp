@@ -3,6 +3,7 @@
 #include "gui/graph/GainReduction_Curve.h"
 #include "gui/layers/WindowPixels.h"
 #include "support/GuiTestSupport.h"
+#include "support/PaddedRgbImage.h"
 
 #include <gtest/gtest.h>
 
@@ -543,9 +544,10 @@ struct GraphOverBackdrop
     // What a window of the parent shows of the graph when it paints the graph's area through
     // the renderer that lets the history write straight into its pixels (a picture in `format`);
     // `runs` counts the runs written so.
-    juce::Image shownInWindow (juce::Image::PixelFormat format, int& runs)
+    juce::Image shownInWindow (juce::Image::PixelFormat format, int& runs, bool padded = false)
     {
-        juce::Image window (format, parent.getWidth(), parent.getHeight(), true);
+        auto window = padded ? GuiTest::PaddedRgbPixels::make (parent.getWidth(), parent.getHeight())
+                             : juce::Image (format, parent.getWidth(), parent.getHeight(), true);
         WindowPixels::LookAndFeel look;
         const auto context = look.createGraphicsContext (window, {}, graph.getBounds());
         {
@@ -589,10 +591,11 @@ TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
         bool curveMoves;
         int tolerance;
         // The composed graph painted as the editor's window paints it, into a picture in this
-        // format (otherwise into one of its own, drawn onto the window's), over a backdrop whose
-        // rows repeat (or not).
+        // format (otherwise into one of its own, drawn onto the window's; `padded`: RGB in four
+        // bytes a pixel), over a backdrop whose rows repeat (or not).
         std::optional<juce::Image::PixelFormat> window = std::nullopt;
         bool flatBackdrop = false;
+        bool padded = false;
     };
     const auto newBackdrop = [] (GraphOverBackdrop& side)
     {
@@ -612,6 +615,7 @@ TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
         {"straight into an ARGB window", 1.0897f, nullptr, false, 0, juce::Image::ARGB},
         {"straight into an RGB window at scale 2", 2.0f, nullptr, false, 0, juce::Image::RGB},
         {"over repeating rows", 1.0f, newBackdrop, false, 0, juce::Image::ARGB, true},
+        {"straight into an RGB window of four bytes a pixel", 1.0f, nullptr, false, 0, juce::Image::RGB, true, true},
         {"straight into a window while the curve moves", 1.0f, nullptr, true, edgeTolerance, juce::Image::ARGB},
     };
     for (const auto& c : cases)
@@ -662,10 +666,10 @@ TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
             }
             if (i % 20 == 0 || (i > 100 && i < 110))
             {
-                worst =
-                    std::max (worst,
-                              largestDifference (c.window ? composed.shownInWindow (*c.window, runs) : composed.shown(),
-                                                 layered.shown()));
+                worst = std::max (
+                    worst,
+                    largestDifference (c.window ? composed.shownInWindow (*c.window, runs, c.padded) : composed.shown(),
+                                       layered.shown()));
             }
         }
         EXPECT_LE (worst, c.tolerance) << c.name;

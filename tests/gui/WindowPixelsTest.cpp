@@ -1,4 +1,5 @@
 #include "gui/layers/WindowPixels.h"
+#include "support/PaddedRgbImage.h"
 
 #include <gtest/gtest.h>
 
@@ -20,13 +21,14 @@ struct Attempt
     int width, height;           // the pixels asked for
     bool written;
     juce::RectangleList<int> expected; // the window's pixels written, when written
+    bool padded = false;               // RGB in four bytes a pixel
 };
 
 // Paints `area` through the window's renderer, pixel (x, y) of the area as the colour
 // (x, y, 200), and returns the window's picture.
 juce::Image attempt (const Attempt& a, bool& written, int& runs)
 {
-    juce::Image window (a.format, 60, 40, true);
+    auto window = a.padded ? GuiTest::PaddedRgbPixels::make (60, 40) : juce::Image (a.format, 60, 40, true);
     juce::RectangleList<int> clip (juce::Rectangle<int> (0, 0, 25, 40));
     clip.add ({35, 10, 25, 20});
     WindowPixels::LookAndFeel look;
@@ -69,6 +71,7 @@ TEST (WindowPixels, RunsCoverTheAreaWithinTheClip)
     const Attempt attempts[] = {
         {"at the origin", juce::Image::ARGB, nothing, {10, 5, 40, 20}, 40, 20, true, clipped},
         {"in RGB", juce::Image::RGB, nothing, {10, 5, 40, 20}, 40, 20, true, clipped},
+        {"in RGB of four bytes", juce::Image::RGB, nothing, {10, 5, 40, 20}, 40, 20, true, clipped, true},
         {"moved",
          juce::Image::ARGB,
          [] (juce::Graphics& g) {

@@ -47,9 +47,12 @@ bool Renderer::writeRuns (juce::Rectangle<float> area, int width, int height, co
     if (region == nullptr || !(format == juce::Image::ARGB || format == juce::Image::RGB))
         return false;
 
+    // An RGB picture kept in four bytes a pixel (as Windows keeps an opaque window's) is written
+    // as ARGB: its colours come out the same, and its fourth byte is unused.
     const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
-    const int stride = format == juce::Image::ARGB ? (int) sizeof (juce::PixelARGB) : (int) sizeof (juce::PixelRGB);
-    if (pixels.pixelStride != stride)
+    const auto layout = pixels.pixelStride == (int) sizeof (juce::PixelARGB) ? juce::Image::ARGB : juce::Image::RGB;
+    if (pixels.pixelStride != (int) sizeof (juce::PixelARGB) &&
+        !(format == juce::Image::RGB && pixels.pixelStride == (int) sizeof (juce::PixelRGB)))
         return false;
 
     for (const auto& rectangle : region->clip)
@@ -57,7 +60,7 @@ bool Renderer::writeRuns (juce::Rectangle<float> area, int width, int height, co
         const auto part = rectangle.getIntersection (*target).getIntersection (image.getBounds());
         for (int y = part.getY(); y < part.getBottom(); ++y, ++runsWritten)
             write ({pixels.getPixelPointer (part.getX(), y),
-                    format,
+                    layout,
                     part.getX() - target->getX(),
                     y - target->getY(),
                     part.getWidth()});

@@ -12,8 +12,9 @@
 // (LookAndFeel), and a Link gives a host's window one for as long as the editor lies in it.
 namespace WindowPixels
 {
-// One run of a row of the window's picture: `count` pixels from `pixels` on, in `format` (RGB or
-// ARGB), which show the area's pixels (x, y) to (x + count - 1, y).
+// One run of a row of the window's picture: `count` pixels from `pixels` on, laid out as `format`
+// (RGB: three bytes a pixel; ARGB: four, of which an RGB picture leaves the fourth unused), which
+// show the area's pixels (x, y) to (x + count - 1, y).
 struct Run
 {
     juce::uint8* pixels = nullptr;

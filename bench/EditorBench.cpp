@@ -11,9 +11,10 @@
 // transaction and one preset file read and applied). Headless: paints go into images.
 //
 // openEditorPlaying is the exception: the editor in a real desktop window, an audio thread
-// playing a test signal through the processor in real time and the message loop running, for
-// 10 s with the editor open and 10 s with it closed; it reports the process's CPU seconds per
-// second that the open editor adds, at the default scale of a 3840 x 2160 display and at scale 2.
+// playing a test signal through the processor in real time and the message loop running, four
+// times 5 s with the editor closed and then 5 s with it open; it reports the process's CPU
+// seconds per second that the open editor adds (the median of the four), at the default scale of
+// a 3840 x 2160 display and at scale 2.
 // It needs a display large enough for the window: run the program through
 // LUMENITE_XVFB_SCREEN=3840x2160x24 tools/with-display.sh (it skips itself without a display).
 #include "core/PluginProcessor.h"
@@ -39,6 +40,7 @@
 #include <benchmark/benchmark.h>
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -47,6 +49,7 @@
 #include <ctime>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #if JUCE_WINDOWS
 #include <windows.h>
@@ -495,7 +498,10 @@ void openEditorPlaying (benchmark::State& state)
         return;
     }
     const float scale = (float) state.range (0) * 0.01f;
-    constexpr double seconds = 10.0;
+    // Closed and open alternate, so that a drift of the machine's speed falls on both alike; the
+    // figure is the median of the rounds' differences.
+    constexpr int rounds = 4;
+    constexpr double seconds = 5.0;
 
     for (auto _ : state)
     {
@@ -505,21 +511,31 @@ void openEditorPlaying (benchmark::State& state)
             threshold->setValueNotifyingHost (threshold->convertTo0to1 (-24.0f));
         AudioPlayer player (processor);
 
-        const double closedCpu = runMessageLoop (seconds);
+        std::vector<double> closed, open, added;
+        for (int round = 0; round < rounds; ++round)
+        {
+            closed.push_back (runMessageLoop (seconds) / seconds);
 
-        std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
-        editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
-        editor->setVisible (true);
-        runMessageLoop (1.0); // the opening: first paints, the open timer, pictures buffered
-        const double openCpu = runMessageLoop (seconds);
-        state.counters["width"] = editor->getWidth();
-        state.counters["height"] = editor->getHeight();
-        processor.editorBeingDeleted (editor.get());
-        editor.reset();
-
-        state.counters["closedCpuPerSecond"] = closedCpu / seconds;
-        state.counters["openCpuPerSecond"] = openCpu / seconds;
-        state.counters["editorCpuPerSecond"] = (openCpu - closedCpu) / seconds;
+            std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
+            editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            editor->setVisible (true);
+            runMessageLoop (1.0); // the opening: first paints, the open timer, pictures buffered
+            open.push_back (runMessageLoop (seconds) / seconds);
+            added.push_back (open.back() - closed.back());
+            state.counters["width"] = editor->getWidth();
+            state.counters["height"] = editor->getHeight();
+            processor.editorBeingDeleted (editor.get());
+            editor.reset();
+            runMessageLoop (0.5); // the window's last messages
+        }
+        const auto median = [] (std::vector<double> v)
+        {
+            std::sort (v.begin(), v.end());
+            return (v[(v.size() - 1) / 2] + v[v.size() / 2]) / 2.0;
+        };
+        state.counters["closedCpuPerSecond"] = median (closed);
+        state.counters["openCpuPerSecond"] = median (open);
+        state.counters["editorCpuPerSecond"] = median (added);
     }
 }
 std::unique_ptr<BrowserComponent> makePresetBar (KQ_Plugin_Template& processor)

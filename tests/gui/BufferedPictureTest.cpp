@@ -76,6 +76,21 @@ struct Case
     Drawing drawing;
 };
 
+// The art drawn by `drawing`, over the backdrop.
+struct Scene
+{
+    explicit Scene (const Drawing& drawing)
+    {
+        backdrop.setBounds (0, 0, 300, 200);
+        art.setBounds (13, 7, 251, 171);
+        art.drawing = drawing;
+        backdrop.addAndMakeVisible (art);
+    }
+
+    Backdrop backdrop;
+    Art art;
+};
+
 const Case cases[] = {
     {"a frame with a hole, soft edges",
      [] (juce::Graphics& g, juce::Rectangle<float> r)
@@ -108,12 +123,8 @@ TEST (BufferedPicture, ShowsTheSamePixelsAsJucesBufferAtEveryScale)
         for (float scale : {1.0f, 2.0f, 1.5f, 1.25f})
         {
             const auto where = std::string (c.name) + " at " + std::to_string (scale);
-            Backdrop backdrop;
-            Art art;
-            backdrop.setBounds (0, 0, 300, 200);
-            art.setBounds (13, 7, 251, 171);
-            art.drawing = c.drawing;
-            backdrop.addAndMakeVisible (art);
+            Scene scene (c.drawing);
+            auto& [backdrop, art] = scene;
 
             art.setBufferedToImage (true);
             const auto expected = render (backdrop, scale);
@@ -146,12 +157,8 @@ TEST (BufferedPicture, StraightIntoTheWindowShowsJucesPixels)
                                    (format == juce::Image::ARGB ? " in ARGB"
                                     : padded                    ? " in RGB of four bytes"
                                                                 : " in RGB");
-                Backdrop backdrop;
-                Art art;
-                backdrop.setBounds (0, 0, 300, 200);
-                art.setBounds (13, 7, 251, 171);
-                art.drawing = c.drawing;
-                backdrop.addAndMakeVisible (art);
+                Scene scene (c.drawing);
+                auto& [backdrop, art] = scene;
 
                 art.setBufferedToImage (true);
                 const auto expected = render (backdrop, scale, {format, false, padded});

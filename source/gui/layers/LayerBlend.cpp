@@ -213,23 +213,19 @@ void compose (const juce::PixelARGB* beneath,
 
 } // namespace
 
+template <typename Out>
 void composeRow (const juce::PixelARGB* beneath,
                  const juce::PixelARGB* middle,
                  const juce::PixelARGB* over,
-                 juce::PixelRGB* out,
+                 Out* out,
                  int count) noexcept
 {
     compose (beneath, middle, over, out, count);
 }
 
-void composeRow (const juce::PixelARGB* beneath,
-                 const juce::PixelARGB* middle,
-                 const juce::PixelARGB* over,
-                 juce::PixelARGB* out,
-                 int count) noexcept
-{
-    compose (beneath, middle, over, out, count);
-}
+template void composeRow (const juce::PixelARGB*, const juce::PixelARGB*, const juce::PixelARGB*, juce::PixelRGB*, int);
+template void
+composeRow (const juce::PixelARGB*, const juce::PixelARGB*, const juce::PixelARGB*, juce::PixelARGB*, int);
 
 void drawRow (const juce::PixelARGB* src, juce::PixelARGB* dest, int count) noexcept
 {

@@ -40,15 +40,12 @@ struct Layer
 
 // out[i] = beneath[i], then middle[i] blended onto it, then over[i] (where given) onto that; an
 // ARGB row gets opaque pixels, as an RGB picture drawn onto it would leave.
+// Out: juce::PixelRGB or juce::PixelARGB.
+template <typename Out>
 void composeRow (const juce::PixelARGB* beneath,
                  const juce::PixelARGB* middle,
                  const juce::PixelARGB* over,
-                 juce::PixelRGB* out,
-                 int count) noexcept;
-void composeRow (const juce::PixelARGB* beneath,
-                 const juce::PixelARGB* middle,
-                 const juce::PixelARGB* over,
-                 juce::PixelARGB* out,
+                 Out* out,
                  int count) noexcept;
 
 // dest[i] as the software renderer leaves it when it draws src[i] onto it one to one: an opaque

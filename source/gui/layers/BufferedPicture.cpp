@@ -69,12 +69,13 @@ void BufferedPicture::paint (juce::Graphics& g)
     // A window's paint is often clipped to several areas far apart (the graph and the meters):
     // a piece between them is passed over, not drawn into nothing. A piece that lies one to one
     // on the window's pixels goes straight into them where the window allows.
+    auto* window = oneToOne ? WindowPixels::rendererOf (g) : nullptr;
     for (const auto& piece : pieces)
     {
         const auto area = piece.area.toFloat().transformedBy (toView);
         if (!g.clipRegionIntersects (area.getSmallestIntegerContainer()))
             continue;
-        if (oneToOne && WindowPixels::drawPicture (g, piece.image, area))
+        if (window != nullptr && window->drawPicture (piece.image, area))
             continue;
         const auto place = juce::AffineTransform::translation ((float) piece.area.getX(), (float) piece.area.getY())
                                .followedBy (toView);

@@ -95,15 +95,11 @@ bool Renderer::drawPicture (const juce::Image& picture, juce::Rectangle<float> a
         });
 }
 
-bool drawPicture (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<float> area)
-{
-    auto* renderer = dynamic_cast<Renderer*> (&g.getInternalContext());
-    return renderer != nullptr && renderer->drawPicture (picture, area);
-}
+Renderer* rendererOf (juce::Graphics& g) { return dynamic_cast<Renderer*> (&g.getInternalContext()); }
 
 bool writeRuns (juce::Graphics& g, juce::Rectangle<float> area, int width, int height, const Writer& write)
 {
-    auto* renderer = dynamic_cast<Renderer*> (&g.getInternalContext());
+    auto* renderer = rendererOf (g);
     return renderer != nullptr && renderer->writeRuns (area, width, height, write);
 }
 

@@ -46,10 +46,11 @@ private:
     int runsWritten = 0;
 };
 
-// Renderer::writeRuns and Renderer::drawPicture where `g` paints through a Renderer; false
-// otherwise.
+// The Renderer that `g` paints through, if it does.
+Renderer* rendererOf (juce::Graphics& g);
+
+// Renderer::writeRuns where `g` paints through a Renderer; false otherwise.
 bool writeRuns (juce::Graphics& g, juce::Rectangle<float> area, int width, int height, const Writer& write);
-bool drawPicture (juce::Graphics& g, const juce::Image& picture, juce::Rectangle<float> area);
 
 // JUCE's fourth look-and-feel, unchanged, whose windows paint through a Renderer.
 class LookAndFeel : public juce::LookAndFeel_V4

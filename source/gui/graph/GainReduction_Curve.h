@@ -28,9 +28,10 @@ class GainReduction_Curve : public juce::Component
 public:
     static constexpr int ringSize = 536;
 
-    // The layers beneath the view (opaque) and over it (premultiplied, mostly transparent), each as large as the view
-    // at the given physical scale: `width` x `height` pixels. An invalid picture over it means that layer is better
-    // painted straight over the view (while it moves): paintOver does that, in the view's coordinates.
+    // The layers beneath the view (opaque) and over it (premultiplied, mostly transparent), each
+    // as large as the view at the given physical scale: `width` x `height` pixels. An invalid
+    // picture over it means that layer is better painted straight over the view (while it
+    // moves): paintOver does that, in the view's coordinates.
     class Surroundings
     {
     public:

@@ -55,6 +55,7 @@ void drawRow (const juce::PixelARGB* src, juce::PixelRGB* dest, int count) noexc
 void drawRow (const juce::PixelRGB* src, juce::PixelARGB* dest, int count) noexcept;
 void drawRow (const juce::PixelRGB* src, juce::PixelRGB* dest, int count) noexcept;
 
-// Whether composeRow and drawRow have a vector form on this build (it picks the widest the processor has).
+// Whether composeRow and drawRow have a vector form on this build (each picks the widest the
+// processor has).
 bool usesVectors() noexcept;
 } // namespace LayerBlend

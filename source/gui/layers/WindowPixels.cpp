@@ -74,6 +74,9 @@ bool Renderer::drawPicture (const juce::Image& picture, juce::Rectangle<float> a
     if (stack->fillType.colour.getAlpha() != 255 || !(format == juce::Image::ARGB || format == juce::Image::RGB))
         return false;
     const juce::Image::BitmapData source (picture, juce::Image::BitmapData::readOnly);
+    if (source.pixelStride !=
+        (format == juce::Image::ARGB ? (int) sizeof (juce::PixelARGB) : (int) sizeof (juce::PixelRGB)))
+        return false; // a picture kept another way is left to JUCE
     return writeRuns (
         area,
         picture.getWidth(),

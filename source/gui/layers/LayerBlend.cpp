@@ -268,7 +268,8 @@ void drawRow (const juce::PixelRGB* src, juce::PixelARGB* dest, int count) noexc
 
 void drawRow (const juce::PixelRGB* src, juce::PixelRGB* dest, int count) noexcept
 {
-    std::memcpy (static_cast<void*> (dest), src, (size_t) count * sizeof (juce::PixelRGB));
+    if (count > 0) // an empty row may come without pixels
+        std::memcpy (static_cast<void*> (dest), src, (size_t) count * sizeof (juce::PixelRGB));
 }
 
 bool SharedRows::build (const juce::Image& image)

@@ -365,9 +365,9 @@ struct HistoryUnderTest
     }
 
     // Ticks as the graph's timer does; every 25th tick the picture is compared with a full redraw.
-    juce::Rectangle<int> ticks (int n, const Pattern& pattern)
+    juce::RectangleList<int> ticks (int n, const Pattern& pattern)
     {
-        juce::Rectangle<int> repainted;
+        juce::RectangleList<int> repainted;
         for (int i = 0; i < n; ++i, ++tickCount)
         {
             const auto levels = pattern (tickCount);
@@ -530,13 +530,17 @@ struct GraphOverBackdrop
         return image;
     }
 
-    void tick (const Levels& levels)
+    // Returns the areas the history repainted, in the parent's coordinates.
+    juce::RectangleList<int> tick (const Levels& levels)
     {
         auto& view = graph.getHistoryView();
         view.pushInputLevel (levels.input);
         view.pushOutputLevel (levels.output);
         view.pushGainReduction (levels.gain);
-        view.repaintChanges();
+        juce::RectangleList<int> repainted;
+        for (const auto& area : view.repaintChanges())
+            repainted.add (parent.getLocalArea (&view, area));
+        return repainted;
     }
 
     juce::Image shown() { return parent.createComponentSnapshot (graph.getBounds(), true, 1.0f); }
@@ -680,13 +684,104 @@ TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
     }
 }
 
+// A window repaints only what the history says changed, and then shows what a whole new paint of
+// the graph shows, pixel for pixel: at several scales of the layout and of the display, in either
+// kind of window picture, while the traces move through rows and leave them again.
+TEST_F (GraphTest, WindowRepaintedWhereTheHistoryChangedShowsTheWholeGraph)
+{
+    struct Case
+    {
+        const char* name;
+        float uiScale, pixelScale;
+        juce::Image::PixelFormat format;
+    };
+    const Case cases[] = {
+        {"at scale 1", 1.0f, 1.0f, juce::Image::ARGB},
+        {"at the default scale", 1.0897f, 1.0f, juce::Image::RGB},
+        {"at scale 2", 2.0f, 1.0f, juce::Image::ARGB},
+        {"on a display of 1.5 pixels a point", 1.0f, 1.5f, juce::Image::ARGB},
+        {"on a display of 2 pixels a point", 1.0897f, 2.0f, juce::Image::RGB},
+    };
+    // Loud hits, a pause, a steady level, then quieter hits lower down.
+    const auto levels = [] (int tick)
+    {
+        if (tick < 150)
+            return drum (tick);
+        if (tick < 210)
+            return silence (tick);
+        if (tick < 330)
+            return steady (tick);
+        const auto hit = drum (tick);
+        return Levels{hit.input * 0.2, hit.output * 0.2, std::sqrt (hit.gain)};
+    };
+    for (const auto& c : cases)
+    {
+        setParameters (-18.0, 4.0, 6.0);
+        GraphOverBackdrop side (processor, c.uiScale);
+        side.graph.setBackdrop (&side.backdrop);
+        ASSERT_FALSE (side.graph.getCurveView().isAnimating()) << c.name;
+
+        WindowPixels::LookAndFeel look;
+        const auto paintWindow = [&] (juce::Image& window, const juce::RectangleList<int>& areas)
+        {
+            juce::RectangleList<int> pixels;
+            for (const auto& area : areas)
+                pixels.add ((area.toFloat() * c.pixelScale).getSmallestIntegerContainer());
+            const auto context = look.createGraphicsContext (window, {}, pixels);
+            context->addTransform (juce::AffineTransform::scale (c.pixelScale));
+            juce::Graphics g (*context);
+            side.parent.paintEntireComponent (g, false);
+        };
+        const auto size = (side.parent.getLocalBounds().toFloat() * c.pixelScale).getSmallestIntegerContainer();
+        juce::Image window (c.format, size.getWidth(), size.getHeight(), true);
+        paintWindow (window, side.parent.getLocalBounds());
+
+        const auto historyArea =
+            side.parent.getLocalArea (&side.graph.getHistoryView(), side.graph.getHistoryView().getLocalBounds());
+        double repainted = 0.0, ticked = 0.0;
+        int worst = 0;
+        for (int i = 0; i < 450; ++i)
+        {
+            const auto areas = side.tick (levels (i));
+            EXPECT_TRUE (historyArea.contains (areas.getBounds())) << c.name;
+            paintWindow (window, areas);
+            if (i >= 20)
+            {
+                for (const auto& area : areas)
+                    repainted += (double) area.getWidth() * area.getHeight();
+                ticked += (double) historyArea.getWidth() * historyArea.getHeight();
+            }
+            if (i % 15 == 0)
+            {
+                juce::Image whole (c.format, size.getWidth(), size.getHeight(), true);
+                paintWindow (whole, side.parent.getLocalBounds());
+                worst = std::max (worst, largestDifference (window, whole));
+            }
+        }
+        EXPECT_EQ (worst, 0) << c.name;
+        EXPECT_FALSE (side.graph.getCurveView().isAnimating()) << c.name;
+        // The rows the traces leave alone are not repainted.
+        EXPECT_LT (repainted, 0.8 * ticked) << c.name;
+        EXPECT_GT (repainted, 0.1 * ticked) << c.name;
+    }
+}
+
 TEST_F (GraphTest, StillHistoryRepaintsNothingAndTheCurveStillFollowsAChange)
 {
     HistoryUnderTest h (processor, 1.0f, 1.0f);
     h.compareWithFullRedraw();
     h.ticks (600, silence);
     EXPECT_TRUE (h.ticks (1, silence).isEmpty());
-    EXPECT_EQ (h.ticks (1, steady), juce::Rectangle<int> (0, 0, 640, 281));
+
+    // The first new samples change the newest columns, in the rows their lines and the wave reach:
+    // the reduction's line at the top (-6 dB, row 57), the input's wave below -12 dB (row 113).
+    // Elsewhere only the rows of the reduction's line along the top change (the joints of its
+    // segments move with the samples).
+    const auto first = h.ticks (1, steady);
+    for (int row : {0, 30, 56, 115, 170, 280})
+        EXPECT_TRUE (first.containsPoint ({639, row})) << row;
+    EXPECT_FALSE (first.intersects (juce::Rectangle<int> (0, 12, 600, 269)));
+    EXPECT_TRUE (juce::Rectangle<int> (0, 0, 640, 281).contains (first.getBounds()));
     h.ticks (600, steady);
     EXPECT_TRUE (h.ticks (1, steady).isEmpty());
 

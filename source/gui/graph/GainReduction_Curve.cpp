@@ -151,21 +151,20 @@ float GainReduction_Curve::getPicturePhase() const
     return pictureValid ? phaseAt (pictureCounts[1], pictureOffset, pictureScale) : 0.0f;
 }
 
-juce::Rectangle<int> GainReduction_Curve::repaintChanges()
+juce::RectangleList<int> GainReduction_Curve::repaintChanges()
 {
     if (!shownInEditor (*this))
         return {};
-    const auto area = drawnArea();
-    if (area.isEmpty() || !catchUp())
-        return {};
-    repaint (area);
-    return area;
+    const auto changed = catchUp();
+    for (const auto& area : changed)
+        repaint (area);
+    return changed;
 }
 
-bool GainReduction_Curve::catchUp()
+juce::RectangleList<int> GainReduction_Curve::catchUp()
 {
     if (!pictureValid)
-        return true;
+        return drawnArea();
 
     const auto ticks = pushCounts[1] - pictureCounts[1];
     for (size_t r = 0; r < pushCounts.size(); ++r)
@@ -173,30 +172,31 @@ bool GainReduction_Curve::catchUp()
         {
             // The rings did not move together: only a whole new picture is right.
             invalidatePicture();
-            return true;
+            return drawnArea();
         }
     if (ticks == 0)
-        return false;
+        return {};
 
     // The picture stands still while every shown sample, before and after these ticks, is one
     // and the same value.
     const auto needed = ticks + (juce::int64) pointCount;
     if (std::all_of (equalRuns.begin(), equalRuns.end(), [needed] (juce::int64 run) { return run >= needed; }))
-        return false;
+        return {};
 
-    if (!scrollPicture (ticks))
-        invalidatePicture();
-    return true;
+    if (auto changed = scrollPicture (ticks))
+        return *changed;
+    invalidatePicture();
+    return drawnArea();
 }
 
-bool GainReduction_Curve::scrollPicture (juce::int64 ticks)
+std::optional<juce::RectangleList<int>> GainReduction_Curve::scrollPicture (juce::int64 ticks)
 {
     const float scale = pictureScale;
     const int w = picture.getWidth();
     const auto offset = (juce::int64) std::llround (scrollTarget (pushCounts[1], scale));
     const auto shift = offset - pictureOffset;
     if (shift < 0 || shift >= w)
-        return false;
+        return std::nullopt;
 
     // What changed: the newest samples and the wave's right edge (before the shift it lay at
     // the picture's right edge), and at the left the oldest samples with the wave's left edge.
@@ -209,14 +209,73 @@ bool GainReduction_Curve::scrollPicture (juce::int64 ticks)
     const int rightFrom = (int) std::floor (std::min ((float) (w - shift), x (ticks)) - margin);
     const int leftTo = (int) std::ceil (std::max (0.0f, x (count - 1)) + margin);
     if (rightFrom <= leftTo)
-        return false;
+        return std::nullopt;
 
     pictureOrigin = (int) ((pictureOrigin + shift) % w);
     pictureOffset = offset;
     pictureCounts = pushCounts;
     redrawColumns (0, leftTo, phase);
     redrawColumns (rightFrom, w, phase);
-    return true;
+
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    return changedArea (rowRuns.scrolled (runView (pixels), (int) shift, leftTo, rightFrom));
+}
+
+// The picture's columns that the view's drawn area shows.
+int GainReduction_Curve::drawnColumns() const
+{
+    const int columns = (int) std::ceil ((float) drawnArea().getWidth() * pictureScale);
+    return std::clamp (columns, 0, picture.getWidth());
+}
+
+RowRuns::View GainReduction_Curve::runView (const juce::Image::BitmapData& pixels) const
+{
+    return {pixels, pictureOrigin, drawnColumns()};
+}
+
+// The rows' changed columns as a few rectangles in view coordinates. Neighbouring rows join in
+// one band where that paints little more than apart: a window paints a few large areas faster
+// than many small ones. A picture resampled onto the window reads its neighbours: each
+// rectangle takes two pixels more around it.
+juce::RectangleList<int> GainReduction_Curve::changedArea (const std::vector<RowRuns::Change>& changes) const
+{
+    constexpr int around = 2;
+    constexpr int rectangleCost = 4096; // pixels a window could paint for the cost of one more area
+    const auto area = drawnArea();
+    juce::RectangleList<int> result;
+    const auto add = [&] (juce::Rectangle<int> pixels)
+    {
+        result.add (
+            (pixels.expanded (around).toFloat() / pictureScale).getSmallestIntegerContainer().getIntersection (area));
+    };
+
+    juce::Rectangle<int> band;
+    juce::int64 ownPixels = 0; // of its rows' own changes
+    const int h = (int) changes.size();
+    for (int y = 0; y < h; ++y)
+    {
+        const auto change = changes[(size_t) y];
+        if (change.isEmpty())
+            continue;
+        const juce::Rectangle<int> row (change.from, y, change.to - change.from, 1);
+        if (!band.isEmpty())
+        {
+            const auto joined = band.getUnion (row);
+            if ((juce::int64) joined.getWidth() * joined.getHeight() <= ownPixels + row.getWidth() + rectangleCost)
+            {
+                band = joined;
+                ownPixels += row.getWidth();
+                continue;
+            }
+            add (band);
+        }
+        band = row;
+        ownPixels = row.getWidth();
+    }
+    if (!band.isEmpty())
+        add (band);
+    result.consolidate();
+    return result;
 }
 
 void GainReduction_Curve::drawPicture (float scale)
@@ -239,6 +298,8 @@ void GainReduction_Curve::drawPicture (float scale)
     pictureValid = true;
     ++pictureRedraws;
     redrawColumns (0, w, phaseAt (pictureCounts[1], pictureOffset, scale));
+    const juce::Image::BitmapData pixels (picture, juce::Image::BitmapData::readOnly);
+    rowRuns.measure (runView (pixels));
 }
 
 void GainReduction_Curve::redrawColumns (int from, int to, float phase)
@@ -327,11 +388,19 @@ void GainReduction_Curve::paint (juce::Graphics& g)
     }
 
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
-    catchUp();
+    auto changed = catchUp();
     const int w = juce::roundToInt ((float) getWidth() * scale);
     const int h = juce::roundToInt ((float) getHeight() * scale);
     if (!pictureValid || scale != pictureScale || picture.getWidth() != w || picture.getHeight() != h)
+    {
         drawPicture (scale);
+        changed = drawnArea();
+    }
+    // Ticks repaint what they change; a change found here (a new brightness, ticks while hidden)
+    // may reach beyond what this paint shows.
+    if (!g.getClipBounds().contains (changed.getBounds()))
+        for (const auto& area : changed)
+            repaint (area);
     if (!pictureValid)
         return;
 

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "RowRuns.h"
 #include "gui/layers/LayerBlend.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
+#include <optional>
+#include <vector>
 
 class KQ_Plugin_Template;
 
@@ -16,9 +19,11 @@ inline double lineFactor = 1.2;
 // coordinates already mapped to the view; the newest sample is drawn at the right edge.
 //
 // The drawing is kept as a picture that scrolls: a tick moves it by whole pixels and draws only
-// the columns that changed (the newest samples at the right, the oldest at the left); a tick that
-// would leave the picture as it is repaints nothing. The picture lies within half a pixel of the
-// exact sample positions (its phase); a change of size, scale, range or colours draws it anew.
+// the columns that changed (the newest samples at the right, the oldest at the left), and
+// repaints only the rows that look different (a row all of one colour before and after, as above
+// the traces or in the wave's flat fill, looks the same); a tick that would leave the picture as it
+// is repaints nothing. The picture lies within half a pixel of the exact sample positions (its
+// phase); a change of size, scale, range or colours draws it anew.
 //
 // Given what lies beneath it and over it (its Surroundings), the view is opaque and each paint
 // lays the three layers into one picture, so a tick costs the window one copy of the view's
@@ -49,10 +54,10 @@ public:
     void pushInputLevel (double level);
     void pushOutputLevel (double level);
     void pushGainReduction (double gain);
-    // After a tick's three pushes: scrolls the picture, draws its new columns and repaints the
-    // drawn part of the view; returns the area repainted, empty when nothing moved or the view is
-    // hidden (a hidden view does no work; its picture catches up when shown).
-    juce::Rectangle<int> repaintChanges();
+    // After a tick's three pushes: scrolls the picture, draws its new columns and repaints what
+    // changed of the drawn part of the view; returns the areas repainted, empty when nothing
+    // moved or the view is hidden (a hidden view does no work; its picture catches up when shown).
+    juce::RectangleList<int> repaintChanges();
     // False when the component or one of its parents below the window is hidden.
     static bool shownInEditor (const juce::Component& component);
     double levelToY (double level) const;
@@ -124,6 +129,7 @@ private:
     std::array<juce::int64, 3> pictureCounts{};
     bool pictureValid = false;
     int pictureRedraws = 0;
+    RowRuns rowRuns; // of the picture's drawn columns
     Surroundings* surroundings = nullptr;
     juce::Image composed; // the three layers, opaque
     // Pushes into each ring (input, output, reduction), and how many of each ring's newest
@@ -136,8 +142,12 @@ private:
     double scrollTarget (juce::int64 count, float scale) const;
     float phaseAt (juce::int64 count, juce::int64 offset, float scale) const;
     void invalidatePicture() noexcept { pictureValid = false; }
-    bool catchUp();
-    bool scrollPicture (juce::int64 ticks);
+    // Brings the picture up to the rings; returns the part of the view that now looks different.
+    juce::RectangleList<int> catchUp();
+    std::optional<juce::RectangleList<int>> scrollPicture (juce::int64 ticks);
+    int drawnColumns() const;
+    RowRuns::View runView (const juce::Image::BitmapData&) const;
+    juce::RectangleList<int> changedArea (const std::vector<RowRuns::Change>&) const;
     void drawPicture (float scale);
     void redrawColumns (int from, int to, float phase);
     void paintComposed (juce::Graphics&, float scale, int w, int h);

@@ -228,9 +228,13 @@ int GainReduction_Curve::drawnColumns() const
     return std::clamp (columns, 0, picture.getWidth());
 }
 
+// The wave's right edge runs down the last columns, anti-aliased by the newest sample's place
+// between pixels: they change on every tick and count as changed, outside the rows' runs.
+static constexpr int newestEdgeColumns = 2;
+
 RowRuns::View GainReduction_Curve::runView (const juce::Image::BitmapData& pixels) const
 {
-    return {pixels, pictureOrigin, drawnColumns()};
+    return {pixels, pictureOrigin, std::max (0, drawnColumns() - newestEdgeColumns)};
 }
 
 // The rows' changed columns as a few rectangles in view coordinates. Neighbouring rows join in
@@ -274,6 +278,7 @@ juce::RectangleList<int> GainReduction_Curve::changedArea (const std::vector<Row
     }
     if (!band.isEmpty())
         add (band);
+    add ({drawnColumns() - newestEdgeColumns, 0, newestEdgeColumns, h});
     result.consolidate();
     return result;
 }

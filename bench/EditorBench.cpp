@@ -12,11 +12,12 @@
 //
 // openEditorPlaying is the exception: the editor in a real desktop window, an audio thread
 // playing a test signal through the processor in real time and the message loop running, four
-// times 5 s with the editor closed and then 5 s with it open; it reports the process's CPU
-// seconds per second that the open editor adds (the median of the four), at the default scale of
-// a 3840 x 2160 display and at scale 2.
-// It needs a display large enough for the window: run the program through
-// LUMENITE_XVFB_SCREEN=3840x2160x24 tools/with-display.sh (it skips itself without a display).
+// times 5 s with the editor closed and then 5 s with it open (measured after 9 s open, when the
+// history has its first full width of samples); it reports the process's CPU seconds per second
+// that the open editor adds (the median of the four), at the default scale of a 3840 x 2160
+// display and at scale 2. It needs a display large enough for the window: run the program
+// through LUMENITE_XVFB_SCREEN=3840x2160x24 tools/with-display.sh (it skips itself without a
+// display).
 #include "core/PluginProcessor.h"
 #include "core/UpdateChecker.h"
 #include "core/UserSettings.h"
@@ -174,19 +175,35 @@ void laterOpening (benchmark::State& state)
     state.counters["decodedMB"] = (decodedBytes (bank) + decodedBytes (bank2)) / (1024.0 * 1024.0);
 }
 
+// One full paint of the opened editor: into a new picture, as a snapshot takes it (window = 0),
+// or as its window paints it (window = 1): its kept picture cleared, then painted through the
+// renderer the editor's look-and-feel gives a window.
 void fullPaint (benchmark::State& state)
 {
     const float scale = (float) state.range (0);
+    const bool asWindow = state.range (1) != 0;
     PreparedProcessor prepared (scale);
     std::unique_ptr<juce::AudioProcessorEditor> editor (prepared.processor.createEditorIfNeeded());
     if (auto* openTimer = dynamic_cast<juce::Timer*> (editor.get()))
         openTimer->timerCallback();
     (void) editor->createComponentSnapshot (editor->getLocalBounds()); // first paint and refresh
 
+    juce::Image window (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
     for (auto _ : state)
     {
-        auto image = editor->createComponentSnapshot (editor->getLocalBounds());
-        benchmark::DoNotOptimize (image.getPixelData());
+        if (asWindow)
+        {
+            window.clear (window.getBounds());
+            const auto context = editor->getLookAndFeel().createGraphicsContext (window, {}, window.getBounds());
+            juce::Graphics g (*context);
+            editor->paintEntireComponent (g, false);
+            benchmark::DoNotOptimize (window.getPixelData());
+        }
+        else
+        {
+            auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+            benchmark::DoNotOptimize (image.getPixelData());
+        }
     }
     state.counters["width"] = editor->getWidth();
     state.counters["height"] = editor->getHeight();
@@ -519,7 +536,9 @@ void openEditorPlaying (benchmark::State& state)
             std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
             editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
             editor->setVisible (true);
-            runMessageLoop (1.0); // the opening: first paints, the open timer, pictures buffered
+            // The opening (first paints, the open timer, pictures buffered) and the history's first
+            // full width of samples: until then part of it still shows the empty history.
+            runMessageLoop (9.0);
             open.push_back (runMessageLoop (seconds) / seconds);
             added.push_back (open.back() - closed.back());
             state.counters["width"] = editor->getWidth();
@@ -589,7 +608,7 @@ BENCHMARK (browseOpensFactoryList)->Unit (benchmark::kMillisecond);
 BENCHMARK (presetStep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (firstOpening)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (5);
 BENCHMARK (laterOpening)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK (fullPaint)->Arg (1)->Arg (2)->Unit (benchmark::kMillisecond);
+BENCHMARK (fullPaint)->ArgsProduct ({{1, 2}, {0, 1}})->ArgNames ({"scale", "window"})->Unit (benchmark::kMillisecond);
 BENCHMARK (meterTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (graphTick)->ArgsProduct ({{1, 2}, {1, 0}})->ArgNames ({"scale", "moving"})->Unit (benchmark::kMicrosecond);
 BENCHMARK (curveTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

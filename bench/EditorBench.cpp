@@ -12,12 +12,12 @@
 //
 // openEditorPlaying is the exception: the editor in a real desktop window, an audio thread
 // playing a test signal through the processor in real time and the message loop running, four
-// times 5 s with the editor closed and then 5 s with it open (measured after 9 s open, when the
-// history has its first full width of samples); it reports the process's CPU seconds per second
-// that the open editor adds (the median of the four), at the default scale of a 3840 x 2160
-// display and at scale 2. It needs a display large enough for the window: run the program
-// through LUMENITE_XVFB_SCREEN=3840x2160x24 tools/with-display.sh (it skips itself without a
-// display).
+// times 5 s with the editor closed and then the editor open: its first 10 s (from half a second
+// after opening, while the history fills) and the 5 s after them (the history full, as through
+// a session); it reports the process's CPU seconds per second that the open editor adds in each
+// (the medians of the four), at the default scale of a 3840 x 2160 display and at scale 2. It
+// needs a display large enough for the window: run the program through
+// LUMENITE_XVFB_SCREEN=3840x2160x24 tools/with-display.sh (it skips itself without a display).
 #include "core/PluginProcessor.h"
 #include "core/UpdateChecker.h"
 #include "core/UserSettings.h"
@@ -519,6 +519,7 @@ void openEditorPlaying (benchmark::State& state)
     // figure is the median of the rounds' differences.
     constexpr int rounds = 4;
     constexpr double seconds = 5.0;
+    constexpr double firstSeconds = 10.0;
 
     for (auto _ : state)
     {
@@ -528,7 +529,7 @@ void openEditorPlaying (benchmark::State& state)
             threshold->setValueNotifyingHost (threshold->convertTo0to1 (-24.0f));
         AudioPlayer player (processor);
 
-        std::vector<double> closed, open, added;
+        std::vector<double> closed, first, open, addedFirst, added;
         for (int round = 0; round < rounds; ++round)
         {
             closed.push_back (runMessageLoop (seconds) / seconds);
@@ -536,10 +537,12 @@ void openEditorPlaying (benchmark::State& state)
             std::unique_ptr<juce::AudioProcessorEditor> editor (processor.createEditorIfNeeded());
             editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
             editor->setVisible (true);
-            // The opening (first paints, the open timer, pictures buffered) and the history's first
-            // full width of samples: until then part of it still shows the empty history.
-            runMessageLoop (9.0);
+            runMessageLoop (0.5); // the opening: first paints, the open timer, pictures buffered
+            // A new history fills from the right in about 8 s: the first seconds show part of it
+            // still empty, the later ones the whole of it.
+            first.push_back (runMessageLoop (firstSeconds) / firstSeconds);
             open.push_back (runMessageLoop (seconds) / seconds);
+            addedFirst.push_back (first.back() - closed.back());
             added.push_back (open.back() - closed.back());
             state.counters["width"] = editor->getWidth();
             state.counters["height"] = editor->getHeight();
@@ -555,6 +558,7 @@ void openEditorPlaying (benchmark::State& state)
         state.counters["closedCpuPerSecond"] = median (closed);
         state.counters["openCpuPerSecond"] = median (open);
         state.counters["editorCpuPerSecond"] = median (added);
+        state.counters["editorFirstCpuPerSecond"] = median (addedFirst);
     }
 }
 std::unique_ptr<BrowserComponent> makePresetBar (KQ_Plugin_Template& processor)

@@ -203,6 +203,9 @@ TEST (BufferedPicture, KeepsNoTransparentTilesAndCopiesOpaqueOnes)
     ASSERT_EQ (picture->getPieces().size(), 1u);
     EXPECT_EQ (picture->getPieces()[0].image.getFormat(), juce::Image::ARGB);
 }
+
+namespace
+{
 // The largest difference of any channel between two pictures of one size.
 int largestDifference (const juce::Image& a, const juce::Image& b)
 {
@@ -215,6 +218,7 @@ int largestDifference (const juce::Image& a, const juce::Image& b)
                                 std::abs ((int) x.getLinePointer (row)[column] - (int) y.getLinePointer (row)[column]));
     return largest;
 }
+} // namespace
 
 // An image button resamples its picture once into its buffer; what it shows is what it showed
 // when it resampled the picture on every paint, within one level: the resampling works out a

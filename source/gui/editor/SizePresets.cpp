@@ -12,7 +12,7 @@ constexpr int wideDisplayWidth = 1850;
 constexpr int largeDisplayWidth = 2100;
 constexpr int tallNoteHeight = 1000, mediumNoteHeight = 820;
 constexpr int tallDisplayHeight = 1100;
-constexpr float baseWidth = 870.0f;
+constexpr float unscaledWidth = 870.0f; // the layout's width at scale 1
 constexpr double smallNoteHeight = 820.0;
 
 // Default-scale factors and display fractions of the limits, by preset.
@@ -24,7 +24,7 @@ constexpr float wideScale = 0.57f, wideMinWidth = 0.18f, wideMinHeight = 0.26f, 
 constexpr float verticalScale = 0.7f, verticalMinWidth = 0.52f, verticalMinHeight = 0.18f, verticalMaxWidth = 0.97f;
 
 // H / 870 x factor in single precision.
-float heightScale (int h, float factor) { return (float) h / baseWidth * factor; }
+float heightScale (int h, float factor) { return (float) h / unscaledWidth * factor; }
 
 // The small-notebook scale divides in double precision.
 float smallNoteScale (int h) { return (float) ((double) h / smallNoteHeight * (double) noteSmallScale); }
@@ -103,7 +103,7 @@ Row rowFor (const DisplayMetrics& display)
     if (w < h)
     {
         row.name = "Vertical";
-        row.defaultScale = fw / baseWidth * verticalScale * k;
+        row.defaultScale = fw / unscaledWidth * verticalScale * k;
         row.minWidth = fw * verticalMinWidth * k;
         row.minHeight = fh * verticalMinHeight * k;
         row.maxWidth = fw * verticalMaxWidth * k;
@@ -132,7 +132,7 @@ float presetScaleFor (const DisplayMetrics& display)
         scale = heightScale (h, wideScale);
 
     if (w < h)
-        scale = (float) w / baseWidth * verticalScale;
+        scale = (float) w / unscaledWidth * verticalScale;
     return scale;
 }
 

@@ -204,22 +204,6 @@ TEST (BufferedPicture, KeepsNoTransparentTilesAndCopiesOpaqueOnes)
     EXPECT_EQ (picture->getPieces()[0].image.getFormat(), juce::Image::ARGB);
 }
 
-namespace
-{
-// The largest difference of any channel between two pictures of one size.
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    const juce::Image::BitmapData x (a, juce::Image::BitmapData::readOnly);
-    const juce::Image::BitmapData y (b, juce::Image::BitmapData::readOnly);
-    int largest = 0;
-    for (int row = 0; row < a.getHeight(); ++row)
-        for (int column = 0; column < a.getWidth() * x.pixelStride; ++column)
-            largest = std::max (largest,
-                                std::abs ((int) x.getLinePointer (row)[column] - (int) y.getLinePointer (row)[column]));
-    return largest;
-}
-} // namespace
-
 // An image button resamples its picture once into its buffer; what it shows is what it showed
 // when it resampled the picture on every paint, within one level: the resampling works out a
 // pixel's place in floats from the button's own corner instead of the window's, which may round

@@ -4,6 +4,7 @@
 #include "gui/layers/WindowPixels.h"
 #include "support/GuiTestSupport.h"
 #include "support/PaddedRgbImage.h"
+#include "support/SamePixels.h"
 
 #include <gtest/gtest.h>
 
@@ -393,20 +394,7 @@ struct HistoryUnderTest
             view.drawHistory (g, view.getPicturePhase(), -1.0e6f, 1.0e6f);
         }
         // Premultiplied, as drawn: a faint pixel's colour alone means little.
-        const juce::Image::BitmapData a (shown, juce::Image::BitmapData::readOnly);
-        const juce::Image::BitmapData b (full, juce::Image::BitmapData::readOnly);
-        int largest = 0;
-        for (int y = 0; y < full.getHeight(); ++y)
-            for (int x = 0; x < full.getWidth(); ++x)
-            {
-                const auto* p = reinterpret_cast<const juce::PixelARGB*> (a.getPixelPointer (x, y));
-                const auto* q = reinterpret_cast<const juce::PixelARGB*> (b.getPixelPointer (x, y));
-                for (auto channel : {&juce::PixelARGB::getAlpha,
-                                     &juce::PixelARGB::getRed,
-                                     &juce::PixelARGB::getGreen,
-                                     &juce::PixelARGB::getBlue})
-                    largest = std::max (largest, std::abs ((int) (p->*channel)() - (int) (q->*channel)()));
-            }
+        const int largest = largestDifference (shown, full);
         worstDifference = std::max (worstDifference, largest);
         return largest;
     }
@@ -566,22 +554,6 @@ struct GraphOverBackdrop
     juce::ImageComponent backdrop;
     GR_Graph_Master graph;
 };
-
-int largestDifference (const juce::Image& a, const juce::Image& b)
-{
-    int largest = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            largest = std::max ({largest,
-                                 std::abs ((int) p.getRed() - (int) q.getRed()),
-                                 std::abs ((int) p.getGreen() - (int) q.getGreen()),
-                                 std::abs ((int) p.getBlue() - (int) q.getBlue()),
-                                 std::abs ((int) p.getAlpha() - (int) q.getAlpha())});
-        }
-    return largest;
-}
 
 // The graph that composes its layers itself shows what the same graph shows painted layer by
 // layer over its backdrop: the window's pixels are the same.

@@ -1,5 +1,7 @@
 #include "SizePresets.h"
 
+#include "gui/layout/LayoutTable.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -12,7 +14,6 @@ constexpr int wideDisplayWidth = 1850;
 constexpr int largeDisplayWidth = 2100;
 constexpr int tallNoteHeight = 1000, mediumNoteHeight = 820;
 constexpr int tallDisplayHeight = 1100;
-constexpr float unscaledWidth = 870.0f; // the layout's width at scale 1
 constexpr double smallNoteHeight = 820.0;
 
 // Default-scale factors and display fractions of the limits, by preset.
@@ -24,7 +25,7 @@ constexpr float wideScale = 0.57f, wideMinWidth = 0.18f, wideMinHeight = 0.26f, 
 constexpr float verticalScale = 0.7f, verticalMinWidth = 0.52f, verticalMinHeight = 0.18f, verticalMaxWidth = 0.97f;
 
 // H / 870 x factor in single precision.
-float heightScale (int h, float factor) { return (float) h / unscaledWidth * factor; }
+float heightScale (int h, float factor) { return (float) h / Layout::editorWidth * factor; }
 
 // The small-notebook scale divides in double precision.
 float smallNoteScale (int h) { return (float) ((double) h / smallNoteHeight * (double) noteSmallScale); }
@@ -103,7 +104,7 @@ Row rowFor (const DisplayMetrics& display)
     if (w < h)
     {
         row.name = "Vertical";
-        row.defaultScale = fw / unscaledWidth * verticalScale * k;
+        row.defaultScale = fw / Layout::editorWidth * verticalScale * k;
         row.minWidth = fw * verticalMinWidth * k;
         row.minHeight = fh * verticalMinHeight * k;
         row.maxWidth = fw * verticalMaxWidth * k;
@@ -132,7 +133,7 @@ float presetScaleFor (const DisplayMetrics& display)
         scale = heightScale (h, wideScale);
 
     if (w < h)
-        scale = (float) w / unscaledWidth * verticalScale;
+        scale = (float) w / Layout::editorWidth * verticalScale;
     return scale;
 }
 

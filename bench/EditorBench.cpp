@@ -568,7 +568,7 @@ std::unique_ptr<BrowserComponent> makePresetBar (KQ_Plugin_Template& processor)
     auto bar = std::make_unique<BrowserComponent> (processor);
     bar->setBounds (0, 0, 870, 590);
     bar->setSizeMode (1, 0);
-    bar->updateLayout();
+    bar->updateLayout (false);
     bar->runPaintSteps();
     return bar;
 }

@@ -5,8 +5,9 @@
 #include <functional>
 
 // The few operating-system services the plug-in asks for itself: the user's special
-// folders, whether a path exists, the user's language, and opening a document or a web page
-// with the user's own programs. Everything else goes through JUCE.
+// folders, whether a path exists, the user's language, opening a document or a web page
+// with the user's own programs, and whether a window can be seen. Everything else goes
+// through JUCE.
 namespace Platform
 {
 enum class Folder
@@ -40,6 +41,12 @@ bool openDocument (const juce::File& file);
 // Opens an acceptable https:// link (see above) in the user's browser; true when something was
 // started. Anything else is refused.
 bool openWebLink (const juce::URL& link);
+
+// True while the window system shows a native window (an X11 window id, an HWND): the window
+// and every window that holds it are mapped or visible. A host that hides the window around a
+// plug-in's makes the plug-in's window unviewable although the plug-in's own stays mapped.
+// Null, or a window that no longer exists, is not viewable. Message thread only.
+bool isWindowViewable (void* nativeWindow);
 
 // The two-letter language of a POSIX locale, from the first non-empty of LC_ALL, LC_MESSAGES
 // and LANG (any may be null): "C", "C.*" and "POSIX" give "", otherwise the part before '_',

@@ -384,9 +384,10 @@ TEST_F (EditorSizing, TheHostsSizeBecomesTheScaleAndLimitsNeverMoveIt)
     }
 }
 
-// The first opening without a preference folder: the display's preset scale, then at the first
-// paint after the open timer the default for the display's width, written to the settings file.
-// Then a corner drag inside the preset's limits becomes the scale and reaches the file.
+// The first opening without a preference folder: the default for the display's width from the
+// start, so the window never changes its size by itself; the first paint after the open timer
+// writes it to the settings file. Then a corner drag inside the preset's limits becomes the scale
+// and reaches the file.
 TEST_F (EditorSizing, FirstOpeningAndACornerDragOnTheSuitesDisplay)
 {
     auto& p = harness.processor;
@@ -395,13 +396,18 @@ TEST_F (EditorSizing, FirstOpeningAndACornerDragOnTheSuitesDisplay)
     auto editor = std::make_unique<Editor> (p);
     auto& e = *editor;
 
+    const float widthDefault = SizePresets::scaleWithinLimits (
+        SizePresets::firstOpeningScaleFor (area.getWidth()), suiteRow(), 870.0f, 590.0f);
     EXPECT_FALSE (p.settingsLoaded);
-    EXPECT_NEAR (p.currentUiScale, SizePresets::presetScaleFor (display (area.getWidth(), area.getHeight())), 1.0e-6);
-    if (area.getWidth() == 1280 && area.getHeight() == 1024)
+    EXPECT_NEAR (p.currentUiScale, widthDefault, 1.0e-6);
+    EXPECT_EQ (e.getWidth(), (int) (widthDefault * 870.0f));
+    EXPECT_EQ (e.getHeight(), (int) (590.0f * widthDefault));
+    if (area.getWidth() <= 2000 && area.getWidth() >= 1850)
     {
-        EXPECT_NEAR (p.currentUiScale, 0.8945287f, 1.0e-6);
+        EXPECT_EQ (e.getWidth(), 696);
+        EXPECT_EQ (e.getHeight(), 472);
     }
-    EXPECT_EQ (e.getWidth(), (int) (p.currentUiScale * 870.0f));
+    const auto firstSize = e.getBounds();
 
     // Painting before the open timer takes nothing from the display.
     GuiTest::snapshot (e);
@@ -409,17 +415,10 @@ TEST_F (EditorSizing, FirstOpeningAndACornerDragOnTheSuitesDisplay)
 
     A::fireTimer (e);
     GuiTest::snapshot (e);
-    const float widthDefault = SizePresets::firstOpeningScaleFor (area.getWidth());
     EXPECT_TRUE (p.settingsLoaded);
     EXPECT_NEAR (p.savedUiScale, widthDefault, 1.0e-6);
     EXPECT_NEAR (p.currentUiScale, widthDefault, 1.0e-6);
-    EXPECT_EQ (e.getWidth(), (int) (widthDefault * 870.0f));
-    EXPECT_EQ (e.getHeight(), (int) (590.0f * widthDefault));
-    if (area.getWidth() <= 2000)
-    {
-        EXPECT_EQ (e.getWidth(), 696);
-        EXPECT_EQ (e.getHeight(), 472);
-    }
+    EXPECT_EQ (e.getBounds(), firstSize);
     EXPECT_NEAR ((double) readSettings()["Option_Resize_Scale"], widthDefault, 1.0e-6);
 
     // The corner resizer goes through the constrainer, which keeps the layout's aspect ratio.

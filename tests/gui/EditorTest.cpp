@@ -1,3 +1,4 @@
+#include "gui/meters/DecibelText.h"
 #include "support/EditorTestAccess.h"
 #include "support/GuiTestSupport.h"
 
@@ -249,5 +250,101 @@ TEST_F (EditorTest, ALaterOpeningDecodesNoPictureAgain)
         (void) editor->createComponentSnapshot (editor->getLocalBounds());
     }
     EXPECT_EQ (ArtImages::decodedPictures(), decoded);
+}
+} // namespace EditorTests
+
+namespace EditorTests
+{
+// The resize hint is for what the user does: a size the host sets after the first paint shows
+// none, a drag of the corner resizer does.
+TEST_F (EditorTest, OnlyTheUsersResizeShowsTheResizeHint)
+{
+    if (!GuiTest::displayAvailable())
+        GTEST_SKIP() << "needs an X display (tools/with-display.sh)";
+
+    auto& p = harness.processor;
+    auto editor = open();
+    auto& e = *editor;
+    A::fireTimer (e);
+    GuiTest::snapshot (e);
+    ASSERT_FALSE (p.hideChildren);
+
+    e.setSize (900, 610);
+    EXPECT_FALSE (p.hideChildren) << "the host's size";
+    GuiTest::snapshot (e);
+    EXPECT_FALSE (A::browser (e).isTimerRunning());
+
+    GuiTest::DesktopWindow window (e);
+    ASSERT_NE (window.peer(), nullptr);
+    ASSERT_NE (e.resizableCorner, nullptr);
+    const auto corner = e.resizableCorner->getBounds().getCentre().toFloat();
+    window.mouseMove (corner);
+    window.mouseDown (corner);
+    window.send (corner + juce::Point<float> (40.0f, 40.0f), juce::ModifierKeys::leftButtonModifier);
+    EXPECT_GT (e.getWidth(), 900);
+    EXPECT_TRUE (p.hideChildren) << "the corner drag";
+    window.mouseUp (corner + juce::Point<float> (40.0f, 40.0f));
+
+    p.hideChildren = false;
+    e.setSize (880, 597);
+    EXPECT_FALSE (p.hideChildren) << "the host's size after the drag";
+}
+
+// A host that hides the window holding the editor and shows it again later (as on closing and
+// opening it) puts the editor to sleep: the meters and the graph stop and paint nothing. The first
+// paint of the window shown again wakes them with the levels of now; a size the host gives back
+// to the hidden window is drawn but the user's scale is kept.
+TEST_F (EditorTest, SleepsWhileItsWindowIsHiddenAndWakesWithTheLevelsOfNow)
+{
+    if (!GuiTest::displayAvailable())
+        GTEST_SKIP() << "needs an X display (tools/with-display.sh)";
+
+    auto& p = harness.processor;
+    p.pluginFormat = 3;
+    auto editor = open();
+    auto& e = *editor;
+    auto& meters = A::meters (e);
+    auto& graph = A::graph (e);
+
+    juce::Component host;
+    host.setSize (e.getWidth(), e.getHeight());
+    host.addToDesktop (juce::ComponentPeer::windowIsTemporary);
+    ASSERT_NE (host.getPeer(), nullptr);
+    e.addToDesktop (0, host.getPeer()->getNativeHandle());
+    e.setVisible (true);
+    host.setVisible (true);
+
+    ASSERT_TRUE (GuiTest::pumpUntil ([&] { return A::timerFired (e) && A::shownOnScreen (e); }));
+    EXPECT_TRUE (A::watchingWindow (e));
+    EXPECT_FALSE (A::asleep (e));
+    EXPECT_TRUE (meters.isTimerRunning());
+    EXPECT_TRUE (graph.isTimerRunning());
+
+    host.setVisible (false);
+    ASSERT_TRUE (GuiTest::pumpUntil ([&] { return A::asleep (e); }));
+    EXPECT_FALSE (meters.isTimerRunning());
+    EXPECT_FALSE (graph.isTimerRunning());
+    EXPECT_FALSE (A::watchingWindow (e)) << "nothing is checked while it sleeps";
+
+    // Meanwhile the audio goes on, and the host gives the hidden window another size.
+    const float scale = p.savedUiScale;
+    p.meterBallistics[7]->gainLeft = 0.5;
+    p.meterBallistics[7]->gainRight = 0.5;
+    e.setSize (800, 542);
+    EXPECT_FLOAT_EQ (p.savedUiScale, scale) << "the host's size is not the user's scale";
+    EXPECT_EQ ((int) (p.currentUiScale * 870.0f), 800) << "but it is drawn at that size";
+    EXPECT_TRUE (A::asleep (e)) << "a paint of the hidden window does not wake it";
+
+    if (!GuiTest::windowPaintsArrive())
+        return;
+    host.setVisible (true);
+    ASSERT_TRUE (GuiTest::pumpUntil ([&] { return !A::asleep (e); }));
+    EXPECT_TRUE (meters.isTimerRunning());
+    EXPECT_TRUE (graph.isTimerRunning());
+    EXPECT_TRUE (A::watchingWindow (e));
+    EXPECT_EQ (meters.getReductionReadout().getText(), "-6.0");
+
+    e.removeFromDesktop();
+    host.removeFromDesktop();
 }
 } // namespace EditorTests

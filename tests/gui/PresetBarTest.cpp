@@ -77,7 +77,7 @@ struct PresetBarTest : ::testing::Test
         bar = std::make_unique<BrowserComponent> (p);
         bar->setBounds (0, 0, (int) (870 * scale), (int) ((mode == 1 ? 590 : 445) * scale));
         bar->setSizeMode (mode, mode == 1 ? 0 : 145);
-        bar->updateLayout();
+        bar->updateLayout (false);
         return *bar;
     }
 
@@ -182,11 +182,13 @@ TEST_F (PresetBarTest, ResizeHintAfterTheFirstPaint)
 {
     p.defaultUiScale = 1.2f;
     auto& b = makeBar (1.2f);
-    b.updateLayout();
+    b.updateLayout (true);
     EXPECT_FALSE (p.hideChildren) << "no hint before the first paint";
 
     paint();
-    b.updateLayout();
+    b.updateLayout (false);
+    EXPECT_FALSE (p.hideChildren) << "no hint for a size the host sets";
+    b.updateLayout (true);
     EXPECT_TRUE (p.hideChildren);
     paint();
     EXPECT_TRUE (b.isTimerRunning());

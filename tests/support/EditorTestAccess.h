@@ -25,6 +25,12 @@ struct EditorTestAccess
     static bool timerRunning (Editor& e) { return e.isTimerRunning(); }
     static void fireTimer (Editor& e) { e.timerCallback(); }
 
+    // Sleeping while the window is hidden.
+    static bool asleep (Editor& e) { return e.asleep; }
+    static void sleep (Editor& e) { e.sleep(); }
+    static bool watchingWindow (Editor& e) { return e.windowWatch.isWatching(); }
+    static bool shownOnScreen (Editor& e) { return e.windowWatch.hasBeenShown(); }
+
     // Sizing.
     static bool& limitReached (Editor& e) { return e.limitReached; }
     static bool& limitsApplied (Editor& e) { return e.limitsApplied; }

@@ -170,11 +170,11 @@ bool BrowserComponent::anyBrowserVisible() const
 }
 
 //==============================================================================
-void BrowserComponent::updateLayout()
+void BrowserComponent::updateLayout (bool resizedByUser)
 {
     const float s = processor.currentUiScale;
 
-    if (paintedOver)
+    if (paintedOver && resizedByUser)
         processor.hideChildren = true;
 
     knobMaster->setBounds (getLocalBounds());

@@ -46,8 +46,9 @@ public:
     KnobMaster& getMainPanel() noexcept { return *knobMaster; }
 
     //==============================================================================
-    // Called by the editor.
-    void updateLayout();
+    // Called by the editor. A layout after the first paint that the user's resize brought shows
+    // the resize hint; a size the host sets does not.
+    void updateLayout (bool resizedByUser);
     void setSizeMode (int mode, int panelValue);
     void applyAnimationOption();
 

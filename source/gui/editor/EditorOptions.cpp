@@ -41,6 +41,7 @@ void KQ_Plugin_Template_Editor::applyOptionChanges()
     // 1. Meter layout switched on the main panel.
     if (take (pluginProcessor.compactMetersChanged))
     {
+        const juce::ScopedValueSetter<bool> byUser (resizeByUser, true);
         applyScale();
         settingsDirty = true;
     }
@@ -161,7 +162,10 @@ void KQ_Plugin_Template_Editor::applyOptionChanges()
         panel->setMeterScaleImage (pluginProcessor.compactMeters ? Layout::compactMode : Layout::normalMode);
 
         if (!sizeResetDone)
+        {
+            const juce::ScopedValueSetter<bool> byUser (resizeByUser, true);
             applyScale();
+        }
 
         browser->applyAnimationOption();
 

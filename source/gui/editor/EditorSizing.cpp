@@ -105,7 +105,7 @@ void KQ_Plugin_Template_Editor::applySizeLimits()
     setResizable (minW != maxW || minH != maxH, true);
 }
 
-void KQ_Plugin_Template_Editor::refreshSizeLimits()
+bool KQ_Plugin_Template_Editor::refreshSizeLimits()
 {
     // A resize made while this runs calls resized and so this again: the inner run only takes the
     // new size as the scale.
@@ -119,18 +119,21 @@ void KQ_Plugin_Template_Editor::refreshSizeLimits()
     // host's resize at any time (the editor's own resizes before the timer keep their scale, also
     // when the aspect ratio has rounded the height up by a pixel). When the height is short for the
     // width, the scale fits the height, so nothing is cut off. The settings file keeps the scale
-    // that is drawn.
+    // that is drawn, except for a size that a host gives back to a window it hid and shows again:
+    // that one is drawn and the user's scale kept.
     const float current = pluginProcessor.currentUiScale;
     const int ownHeight = (int) (baseHeight * current);
     const bool ownSize =
         getWidth() == (int) (current * baseWidth) && getHeight() >= ownHeight && getHeight() <= ownHeight + 1;
+    const bool givenBack = asleep && windowWatch.hasBeenShown() && !resizeByUser;
     if (timerFired || !ownSize)
     {
         float scale = SizePresets::scaleToFit (getWidth(), getHeight(), baseWidth, baseHeight);
         if (scale < 0.1f)
             scale = 1.0f;
         pluginProcessor.currentUiScale = scale;
-        pluginProcessor.savedUiScale = scale;
+        if (!givenBack)
+            pluginProcessor.savedUiScale = scale;
     }
 
     if (outermost && timerFired && !limitReached && !limitsApplied)
@@ -148,6 +151,7 @@ void KQ_Plugin_Template_Editor::refreshSizeLimits()
             limitReached = true;
         }
     }
+    return !givenBack;
 }
 
 void KQ_Plugin_Template_Editor::updateScaleOnPaint (juce::Graphics& g)
@@ -159,15 +163,14 @@ void KQ_Plugin_Template_Editor::updateScaleOnPaint (juce::Graphics& g)
     if (pixelScale > 0.1f && std::isfinite (pixelScale))
         contextScale = pixelScale;
 
-    if (!pluginProcessor.settingsLoaded)
+    if (scaleUnsaved)
     {
-        // No settings file was ever read: start from the default for the display's width.
-        computePresetScale();
-        pluginProcessor.savedUiScale =
-            scaleWithinDisplayLimits (SizePresets::firstOpeningScaleFor (measureDisplay().width), baseHeight);
-        pluginProcessor.currentUiScale = pluginProcessor.savedUiScale;
-        applyScale();
+        // The scale the constructor settled (the display's default without a settings file, or the
+        // saved scale brought inside the display's limits) reaches the file; the window already
+        // has its size.
         pluginProcessor.settingsLoaded = true;
+        settingsDirty = true;
+        scaleUnsaved = false;
     }
 
     // A window wider than its display is laid out again, but only when the display, the window
@@ -256,7 +259,7 @@ void KQ_Plugin_Template_Editor::layoutChildren()
     if (auto* limits = getConstrainer())
         limits->setFixedAspectRatio (compact ? Layout::compactAspectRatio : Layout::normalAspectRatio);
 
-    browser->updateLayout();
+    browser->updateLayout (resizeByUser);
     meters->layoutForMode();
     grGraph->layoutViews();
     updateCurveRange();

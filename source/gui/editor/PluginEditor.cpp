@@ -52,13 +52,20 @@ KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
     pluginProcessor.metersFrozen = false;
 
     pluginProcessor.loadUserSettings();
+    const float readScale = pluginProcessor.savedUiScale;
     if (!pluginProcessor.settingsLoaded)
+    {
+        // No settings yet: the default for the display's width.
         computePresetScale();
-    // The first size the host reads is already inside the display's limits: some hosts size their
-    // window from that reading alone and ignore what the editor asks for while they attach it.
+        pluginProcessor.savedUiScale = SizePresets::firstOpeningScaleFor (measureDisplay().width);
+    }
+    // The first size the host reads is the final one, inside the display's limits: some hosts size
+    // their window from that reading alone, ignore what the editor asks for while they attach it,
+    // and give that size back whenever they show the window again.
     pluginProcessor.savedUiScale = scaleWithinDisplayLimits (
         pluginProcessor.savedUiScale, pluginProcessor.compactMeters ? compactHeight : normalHeight);
     pluginProcessor.currentUiScale = pluginProcessor.savedUiScale;
+    scaleUnsaved = !pluginProcessor.settingsLoaded || pluginProcessor.savedUiScale != readScale;
     pluginProcessor.hostKind = hostKindFor (juce::PluginHostType().type, pluginProcessor.hostKind);
 
     // Both picture banks and the pictures above, decoded at once on every core (once per process)
@@ -89,11 +96,14 @@ void KQ_Plugin_Template_Editor::initialiseEditor()
     applyScale();
     setResizeLimits (400, 300, 3000, 2000);
     setResizable (false, true);
+    addMouseListener (&cornerGrip, true);
     startTimer (openTimerMs);
 }
 
 KQ_Plugin_Template_Editor::~KQ_Plugin_Template_Editor()
 {
+    windowWatch.stop();
+    removeMouseListener (&cornerGrip);
     // Before any child goes: JUCE asserts when a look-and-feel dies while still in use.
     windowLink.detach();
     setLookAndFeel (nullptr);
@@ -110,10 +120,38 @@ void KQ_Plugin_Template_Editor::timerCallback()
     browser->getMainPanel().bufferImagesOnce();
     timerFired = true;
     stopTimer();
+    windowWatch.start();
+}
+
+void KQ_Plugin_Template_Editor::sleep()
+{
+    asleep = true;
+    windowWatch.stop();
+    meters->pause();
+    grGraph->pause();
+}
+
+void KQ_Plugin_Template_Editor::wake()
+{
+    asleep = false;
+    meters->resume();
+    grGraph->resume();
+    if (timerFired)
+        windowWatch.start();
 }
 
 void KQ_Plugin_Template_Editor::paint (juce::Graphics&)
 {
+    // The first paint on screen is noted (a size a host sets before it is part of the opening),
+    // and a window shown again is painted: the panels wake before they paint, so this very frame
+    // shows the levels and settings of now.
+    if (asleep || !windowWatch.hasBeenShown())
+    {
+        const bool onScreen = windowWatch.isShownNow();
+        if (asleep && onScreen)
+            wake();
+    }
+
     pluginProcessor.editorShowing = 1;
     auto& mainPanel = browser->getMainPanel();
 
@@ -154,10 +192,10 @@ void KQ_Plugin_Template_Editor::paintOverChildren (juce::Graphics& g)
 
 void KQ_Plugin_Template_Editor::resized()
 {
-    refreshSizeLimits();
+    const bool keptScale = refreshSizeLimits();
     layoutChildren();
     browser->getMainPanel().applySliderWeight();
-    settingsDirty = true;
+    settingsDirty = settingsDirty || keptScale;
 }
 
 void KQ_Plugin_Template_Editor::visibilityChanged()

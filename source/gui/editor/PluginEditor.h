@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SizePresets.h"
+#include "WindowWatch.h"
 #include "gui/layers/WindowPixels.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -84,6 +85,11 @@ private:
     void timerCallback() override;
     void initialiseEditor();
 
+    // While its window is hidden the editor sleeps: the meters and the graph stop their timers and
+    // paint nothing. The first paint of the window shown again wakes them, with what is current.
+    void sleep();
+    void wake();
+
     // Sizing and scaling (EditorSizing.cpp).
     // The display holding the editor (the main one when none does, a 1920 x 1080 stand-in when
     // there is no display at all), with the current k and context scale.
@@ -92,7 +98,9 @@ private:
     float scaleWithinDisplayLimits (float scale, float layoutHeight) const;
     void computePresetScale();
     void chooseSizePreset();
-    void refreshSizeLimits();
+    // Returns whether the window's size is taken as the scale the user keeps: not when the host
+    // gives a hidden window back a size of its own.
+    bool refreshSizeLimits();
     void updateScaleOnPaint (juce::Graphics& g);
     void applyScale();
     void layoutChildren();
@@ -126,6 +134,8 @@ private:
     std::unique_ptr<BrowserComponent> browser;
 
     bool settingsDirty = false;
+    // The scale settled by the constructor still has to reach the settings file.
+    bool scaleUnsaved = false;
     bool sizeResetDone = false;
     juce::String sizePresetName{"None"};
     int displayHeight = 100;
@@ -137,6 +147,26 @@ private:
     bool limitReached = false, limitsApplied = false;
     // refreshSizeLimits is running: the limit setter can resize, which comes back through resized.
     bool refreshingLimits = false;
+    // The user is resizing the window (the corner resizer is held, or an option changes the
+    // size): only then does a new size show the resize hint. Sizes a host sets do not.
+    bool resizeByUser = false;
+    // Sees every press in the editor and holds resizeByUser while the one on the corner resizer
+    // lasts (JUCE makes a new resizer whenever the limits change).
+    struct CornerGrip : juce::MouseListener
+    {
+        explicit CornerGrip (KQ_Plugin_Template_Editor& e)
+            : editor (e)
+        {
+        }
+        void mouseDown (const juce::MouseEvent& e) override
+        {
+            editor.resizeByUser = e.eventComponent != nullptr && e.eventComponent == editor.resizableCorner.get();
+        }
+        void mouseUp (const juce::MouseEvent&) override { editor.resizeByUser = false; }
+        KQ_Plugin_Template_Editor& editor;
+    };
+    CornerGrip cornerGrip{*this};
+    bool asleep = false;
     // What the last re-layout of a window wider than its display saw; it re-runs only on change.
     struct OversizeRun
     {
@@ -168,6 +198,7 @@ private:
     std::unique_ptr<UI_Panel> panel;
     std::unique_ptr<Meter_Master> meters;
     std::unique_ptr<GR_Graph_Master> grGraph;
+    WindowWatch windowWatch{*this, [this] { sleep(); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (KQ_Plugin_Template_Editor)
 };

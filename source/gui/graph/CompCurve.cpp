@@ -156,7 +156,9 @@ void CompCurve::placeCurve (double x, double y)
     staticCurve->setBounds ((int) x, (int) y, (int) (2.0 * getWidth()), (int) (2.0 * getHeight()));
 }
 
-void CompCurve::resized()
+void CompCurve::resized() { jumpToTargets(); }
+
+void CompCurve::jumpToTargets()
 {
     updateFromParameters();
     staticCurve->ratio = targetRatio;
@@ -166,6 +168,16 @@ void CompCurve::resized()
     currentRatio = targetRatio;
     currentKnee = targetKnee;
     placeCurve (targetX, targetY);
+}
+
+void CompCurve::showCurrentSettings()
+{
+    stopTimer();
+    jumpToTargets();
+    processor.curveCheck1 = false;
+    processor.curveCheck2 = false;
+    BufferedPicture::setBuffered (*staticCurve, true);
+    staticCurve->repaint();
 }
 
 void CompCurve::paint (juce::Graphics&) { pollChangeFlags(); }

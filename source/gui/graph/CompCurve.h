@@ -64,6 +64,8 @@ public:
     // Starts the easing when a change flag is raised and clears the curve-dirty flags when asked;
     // every paint does this.
     void pollChangeFlags();
+    // Shows the curve of the current settings at once, without easing towards them.
+    void showCurrentSettings();
 
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -93,6 +95,8 @@ private:
     double targetKnee = 0.0;
 
     void placeCurve (double x, double y);
+    // Current values = the parameters' targets, the curve placed there.
+    void jumpToTargets();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CompCurve)
 };

@@ -6,6 +6,11 @@
 #include "core/UserSettings.h"
 #include "gui/layout/LayoutTable.h"
 
+namespace
+{
+constexpr int tickMs = 15;
+}
+
 GR_Graph_Master::GR_Graph_Master (KQ_Plugin_Template& p)
     : processor (p)
 {
@@ -23,10 +28,22 @@ GR_Graph_Master::GR_Graph_Master (KQ_Plugin_Template& p)
     curveView->exponent = curveExponent;
     curveView->inverseRange = 1.0 / (topDb - floor);
 
-    startTimer (15);
+    startTimer (tickMs);
 }
 
 GR_Graph_Master::~GR_Graph_Master() { stopTimer(); }
+
+void GR_Graph_Master::pause()
+{
+    stopTimer();
+    curveView->stopTimer();
+}
+
+void GR_Graph_Master::resume()
+{
+    curveView->showCurrentSettings();
+    startTimer (tickMs);
+}
 
 void GR_Graph_Master::layoutViews()
 {

@@ -41,6 +41,11 @@ public:
     void setBackdrop (juce::Component* backdrop);
     void backdropChanged() noexcept { ++backdropVersion; }
 
+    // Stops feeding the history while the editor's window is hidden; resume shows the curve for
+    // the settings of now at once and feeds the history again.
+    void pause();
+    void resume();
+
     void paint (juce::Graphics&) override;
     void resized() override {}
     void timerCallback() override;

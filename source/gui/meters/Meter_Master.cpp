@@ -44,6 +44,27 @@ Meter_Master::Meter_Master (KQ_Plugin_Template& p)
 
 Meter_Master::~Meter_Master() { stopTimer(); }
 
+void Meter_Master::pause() { stopTimer(); }
+
+void Meter_Master::resume()
+{
+    // The next poll updates every read-out, the reduction one with the reduction of now rather
+    // than the deepest one held from before the pause.
+    inputCounter = inputInterval - 1;
+    outputCounter = outputInterval - 1;
+    reductionCounter = reductionInterval - 1;
+    const auto& gains = *processor.meterBallistics[7];
+    const double gain =
+        std::min (gains.gainLeft.load (std::memory_order_relaxed), gains.gainRight.load (std::memory_order_relaxed));
+    reductionHoldDb = gain > 0.0 ? std::fmax (20.0 * std::log10 (gain), -100.0) : -100.0;
+    timerCallback();
+    // Their texts now, not after the value's asynchronous notice: the paint that woke the panel
+    // comes next.
+    for (auto* readout : {inputReadout.get(), reductionReadout.get(), outputReadout.get()})
+        readout->valueChanged (readout->getValueObject());
+    startTimer (std::max (1, 1000 / timerRate));
+}
+
 void Meter_Master::applyRange (double floor)
 {
     inputMeter->setRange ((float) curveExponent, (float) floor);

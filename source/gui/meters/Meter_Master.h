@@ -26,6 +26,10 @@ public:
     void setLayoutMode (int mode);
     // Places and styles the meters and read-outs for the current layout mode and scale.
     void layoutForMode();
+    // Stops polling while the editor's window is hidden; resume shows the levels of now, read-outs
+    // included, and polls again.
+    void pause();
+    void resume();
 
     double getFloorDb() const noexcept { return floorDb; }
     int getLayoutMode() const noexcept { return layoutMode; }

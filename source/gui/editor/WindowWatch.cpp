@@ -1,0 +1,39 @@
+#include "WindowWatch.h"
+
+#include "platform/Platform.h"
+
+namespace
+{
+constexpr int checkIntervalMs = 250;
+}
+
+WindowWatch::WindowWatch (juce::Component& c, std::function<void()> hidden)
+    : watched (c)
+    , onHidden (std::move (hidden))
+{
+}
+
+WindowWatch::~WindowWatch() { stopTimer(); }
+
+void WindowWatch::start() { startTimer (checkIntervalMs); }
+
+void WindowWatch::stop() { stopTimer(); }
+
+bool WindowWatch::isShownNow()
+{
+    auto* peer = watched.getPeer();
+    const bool now = peer != nullptr && watched.isShowing() && Platform::isWindowViewable (peer->getNativeHandle());
+    shown = shown || now;
+    return now;
+}
+
+void WindowWatch::timerCallback()
+{
+    // Without a window and never shown: nothing to watch yet.
+    if (watched.getPeer() == nullptr && !shown)
+        return;
+    if (isShownNow())
+        return;
+    stopTimer();
+    onHidden();
+}

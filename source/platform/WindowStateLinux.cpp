@@ -1,0 +1,23 @@
+// X11 reports a window as viewable only while it and all of its ancestors are mapped. Asked over
+// JUCE's own connection to the display, so it needs no connection of its own.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include "Platform.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace Platform
+{
+bool isWindowViewable (void* nativeWindow)
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (nativeWindow == nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+        return false;
+
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    XWindowAttributes attributes{};
+    const auto window = (::Window) (juce::pointer_sized_uint) nativeWindow;
+    if (juce::X11Symbols::getInstance()->xGetWindowAttributes (windowSystem->getDisplay(), window, &attributes) == 0)
+        return false;
+    return attributes.map_state == IsViewable;
+}
+} // namespace Platform

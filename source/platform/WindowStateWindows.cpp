@@ -1,0 +1,19 @@
+// Windows reports a window as visible only while it and all of its parents are.
+#include "Platform.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace Platform
+{
+bool isWindowViewable (void* nativeWindow)
+{
+    const auto window = static_cast<HWND> (nativeWindow);
+    return window != nullptr && IsWindow (window) != FALSE && IsWindowVisible (window) != FALSE;
+}
+} // namespace Platform

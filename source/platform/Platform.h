@@ -48,6 +48,13 @@ bool openWebLink (const juce::URL& link);
 // Null, or a window that no longer exists, is not viewable. Message thread only.
 bool isWindowViewable (void* nativeWindow);
 
+// Hands the window system's events that were read but not yet handled on to JUCE. On X11 any
+// round trip on JUCE's connection to the display (JUCE polls the pointer that way) reads the events
+// that arrived before its reply into Xlib's queue; a host whose loop waits on the connection's file
+// descriptor then never wakes for them, so a hidden window shown again would stay unpainted until
+// some other event came. Cheap when nothing waits; nothing to do on Windows. Message thread only.
+void dispatchQueuedWindowEvents();
+
 // The two-letter language of a POSIX locale, from the first non-empty of LC_ALL, LC_MESSAGES
 // and LANG (any may be null): "C", "C.*" and "POSIX" give "", otherwise the part before '_',
 // '.' or '@', lower case.

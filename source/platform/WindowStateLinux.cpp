@@ -3,6 +3,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "Platform.h"
 
+#include <juce_events/native/juce_linux_EventLoopInternal.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace Platform
@@ -19,5 +20,24 @@ bool isWindowViewable (void* nativeWindow)
     if (juce::X11Symbols::getInstance()->xGetWindowAttributes (windowSystem->getDisplay(), window, &attributes) == 0)
         return false;
     return attributes.map_state == IsViewable;
+}
+
+void dispatchQueuedWindowEvents()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return;
+
+    int connection = -1;
+    {
+        juce::XWindowSystemUtilities::ScopedXLock lock;
+        auto* x11 = juce::X11Symbols::getInstance();
+        if (x11->xEventsQueued (display, QueuedAlready) == 0)
+            return;
+        connection = x11->xConnectionNumber (display);
+    }
+    // JUCE's own handler of the connection takes every queued event.
+    juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
 }
 } // namespace Platform

@@ -16,4 +16,7 @@ bool isWindowViewable (void* nativeWindow)
     const auto window = static_cast<HWND> (nativeWindow);
     return window != nullptr && IsWindow (window) != FALSE && IsWindowVisible (window) != FALSE;
 }
+
+// Windows keeps a thread's messages in its own queue until they are handled: nothing waits elsewhere.
+void dispatchQueuedWindowEvents() {}
 } // namespace Platform

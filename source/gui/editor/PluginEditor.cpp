@@ -120,13 +120,13 @@ void KQ_Plugin_Template_Editor::timerCallback()
     browser->getMainPanel().bufferImagesOnce();
     timerFired = true;
     stopTimer();
-    windowWatch.start();
+    windowWatch.watch();
 }
 
 void KQ_Plugin_Template_Editor::sleep()
 {
     asleep = true;
-    windowWatch.stop();
+    windowWatch.wait();
     meters->pause();
     grGraph->pause();
 }
@@ -137,7 +137,9 @@ void KQ_Plugin_Template_Editor::wake()
     meters->resume();
     grGraph->resume();
     if (timerFired)
-        windowWatch.start();
+        windowWatch.watch();
+    else
+        windowWatch.stop();
 }
 
 void KQ_Plugin_Template_Editor::paint (juce::Graphics&)

@@ -13,11 +13,31 @@ WindowWatch::WindowWatch (juce::Component& c, std::function<void()> hidden)
 {
 }
 
-WindowWatch::~WindowWatch() { stopTimer(); }
+WindowWatch::~WindowWatch() { stop(); }
 
-void WindowWatch::start() { startTimer (checkIntervalMs); }
+void WindowWatch::watch()
+{
+    stop();
+    startTimer (checkIntervalMs);
+}
 
-void WindowWatch::stop() { stopTimer(); }
+void WindowWatch::wait()
+{
+    stop();
+    // JUCE's window peer keeps its display timer running while hidden: its ticks are where the
+    // events already read off the display's connection get handed on.
+    waitingOn = watched.getPeer();
+    if (waitingOn != nullptr)
+        waitingOn->addVBlankListener (this);
+}
+
+void WindowWatch::stop()
+{
+    stopTimer();
+    if (waitingOn != nullptr && juce::ComponentPeer::isValidPeer (waitingOn))
+        waitingOn->removeVBlankListener (this);
+    waitingOn = nullptr;
+}
 
 bool WindowWatch::isShownNow()
 {
@@ -37,3 +57,5 @@ void WindowWatch::timerCallback()
     stopTimer();
     onHidden();
 }
+
+void WindowWatch::onVBlank() { Platform::dispatchQueuedWindowEvents(); }

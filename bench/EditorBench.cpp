@@ -13,9 +13,10 @@
 // openEditorPlaying is the exception: the editor in a real desktop window, an audio thread
 // playing a test signal through the processor in real time and the message loop running, four
 // times 5 s with the editor closed and then the editor open: its first 10 s (from half a second
-// after opening, while the history fills) and the 5 s after them (the history full, as through
-// a session); it reports the process's CPU seconds per second that the open editor adds in each
-// (the medians of the four), at the default scale of a 3840 x 2160 display and at scale 2. It
+// after opening, while the history fills), the 5 s after them (the history full, as through
+// a session) and 5 s with its window hidden (as hosts that keep the editor close it); it reports
+// the process's CPU seconds per second that the editor adds in each (the medians of the four),
+// at the default scale of a 3840 x 2160 display and at scale 2. It
 // needs a display large enough for the window: run the program through
 // LUMENITE_XVFB_SCREEN=3840x2160x24 tools/with-display.sh (it skips itself without a display).
 #include "core/PluginProcessor.h"
@@ -529,7 +530,7 @@ void openEditorPlaying (benchmark::State& state)
             threshold->setValueNotifyingHost (threshold->convertTo0to1 (-24.0f));
         AudioPlayer player (processor);
 
-        std::vector<double> closed, first, open, addedFirst, added;
+        std::vector<double> closed, first, open, hidden, addedFirst, added, addedHidden;
         for (int round = 0; round < rounds; ++round)
         {
             closed.push_back (runMessageLoop (seconds) / seconds);
@@ -546,6 +547,12 @@ void openEditorPlaying (benchmark::State& state)
             added.push_back (open.back() - closed.back());
             state.counters["width"] = editor->getWidth();
             state.counters["height"] = editor->getHeight();
+
+            // Closed the way some hosts close it: the window hidden, the editor kept.
+            editor->setVisible (false);
+            runMessageLoop (0.5); // the editor notices within a quarter of a second
+            hidden.push_back (runMessageLoop (seconds) / seconds);
+            addedHidden.push_back (hidden.back() - closed.back());
             processor.editorBeingDeleted (editor.get());
             editor.reset();
             runMessageLoop (0.5); // the window's last messages
@@ -559,6 +566,7 @@ void openEditorPlaying (benchmark::State& state)
         state.counters["openCpuPerSecond"] = median (open);
         state.counters["editorCpuPerSecond"] = median (added);
         state.counters["editorFirstCpuPerSecond"] = median (addedFirst);
+        state.counters["editorHiddenCpuPerSecond"] = median (addedHidden);
     }
 }
 std::unique_ptr<BrowserComponent> makePresetBar (KQ_Plugin_Template& processor)

@@ -274,7 +274,12 @@ TEST_F (EditorTest, OnlyTheUsersResizeShowsTheResizeHint)
     GuiTest::snapshot (e);
     EXPECT_FALSE (A::browser (e).isTimerRunning());
 
-    GuiTest::DesktopWindow window (e);
+    // Inside its host's window, as in a plug-in (a window of its own would have Windows resize it
+    // in a loop of its own).
+    juce::Component host;
+    host.setSize (e.getWidth() + 100, e.getHeight() + 100);
+    host.addAndMakeVisible (e);
+    GuiTest::DesktopWindow window (host);
     ASSERT_NE (window.peer(), nullptr);
     ASSERT_NE (e.resizableCorner, nullptr);
     const auto corner = e.resizableCorner->getBounds().getCentre().toFloat();
@@ -288,6 +293,7 @@ TEST_F (EditorTest, OnlyTheUsersResizeShowsTheResizeHint)
     p.hideChildren = false;
     e.setSize (880, 597);
     EXPECT_FALSE (p.hideChildren) << "the host's size after the drag";
+    host.removeChildComponent (&e);
 }
 
 // A host that hides the window holding the editor and shows it again later (as on closing and

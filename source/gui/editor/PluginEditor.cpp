@@ -111,7 +111,11 @@ KQ_Plugin_Template_Editor::~KQ_Plugin_Template_Editor()
     // The members then go in reverse order: graph, meters, panel, background, preset bar.
 }
 
-void KQ_Plugin_Template_Editor::parentHierarchyChanged() { windowLink.attach (*this); }
+void KQ_Plugin_Template_Editor::parentHierarchyChanged()
+{
+    windowLink.attach (*this);
+    windowWatch.followWindow();
+}
 
 void KQ_Plugin_Template_Editor::timerCallback()
 {
@@ -126,7 +130,7 @@ void KQ_Plugin_Template_Editor::timerCallback()
 void KQ_Plugin_Template_Editor::sleep()
 {
     asleep = true;
-    windowWatch.wait();
+    windowWatch.stop();
     meters->pause();
     grGraph->pause();
 }
@@ -138,8 +142,6 @@ void KQ_Plugin_Template_Editor::wake()
     grGraph->resume();
     if (timerFired)
         windowWatch.watch();
-    else
-        windowWatch.stop();
 }
 
 void KQ_Plugin_Template_Editor::paint (juce::Graphics&)

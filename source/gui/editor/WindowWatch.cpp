@@ -13,30 +13,27 @@ WindowWatch::WindowWatch (juce::Component& c, std::function<void()> hidden)
 {
 }
 
-WindowWatch::~WindowWatch() { stop(); }
-
-void WindowWatch::watch()
+WindowWatch::~WindowWatch()
 {
     stop();
-    startTimer (checkIntervalMs);
+    listenTo (nullptr);
 }
 
-void WindowWatch::wait()
-{
-    stop();
-    // JUCE's window peer keeps its display timer running while hidden: its ticks are where the
-    // events already read off the display's connection get handed on.
-    waitingOn = watched.getPeer();
-    if (waitingOn != nullptr)
-        waitingOn->addVBlankListener (this);
-}
+void WindowWatch::watch() { startTimer (checkIntervalMs); }
 
-void WindowWatch::stop()
+void WindowWatch::stop() { stopTimer(); }
+
+void WindowWatch::followWindow() { listenTo (watched.getPeer()); }
+
+void WindowWatch::listenTo (juce::ComponentPeer* peer)
 {
-    stopTimer();
-    if (waitingOn != nullptr && juce::ComponentPeer::isValidPeer (waitingOn))
-        waitingOn->removeVBlankListener (this);
-    waitingOn = nullptr;
+    if (peer == window)
+        return;
+    if (window != nullptr && juce::ComponentPeer::isValidPeer (window))
+        window->removeVBlankListener (this);
+    window = peer;
+    if (window != nullptr)
+        window->addVBlankListener (this);
 }
 
 bool WindowWatch::isShownNow()

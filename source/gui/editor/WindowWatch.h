@@ -5,23 +5,24 @@
 #include <functional>
 
 // Notices when the editor can no longer be seen: its host hid the window that holds it (many
-// hosts hide a plug-in's window on close and keep its editor), or it left its window. While the
-// editor is awake it looks a few times a second; once it has reported, it only waits for the
-// window to be painted again (the editor's paint asks isShownNow and wakes), making sure the
-// window system's events for a window shown again reach JUCE even where the host's loop would
-// not see them.
+// hosts hide a plug-in's window on close and keep its editor), or it left its window. While
+// watching it looks a few times a second; once it has reported, nothing runs until the window is
+// painted again (the editor's paint asks isShownNow and wakes). At every tick of the window's
+// display timer it hands on the window system's events that were read but not handled, which a
+// host's loop would not wake for: the paint of a window shown again then comes at once.
 class WindowWatch : private juce::Timer, private juce::ComponentPeer::VBlankListener
 {
 public:
     WindowWatch (juce::Component& watched, std::function<void()> onHidden);
     ~WindowWatch() override;
 
-    // Looks a few times a second (the editor is awake).
+    // Looks a few times a second whether the window is still shown.
     void watch();
-    // Only waits for the window to come back (the editor sleeps).
-    void wait();
     void stop();
     bool isWatching() const noexcept { return isTimerRunning(); }
+
+    // Follows the component to the window it is in now; call whenever its parents change.
+    void followWindow();
 
     // Whether the window system shows the component now; remembers that it once did.
     bool isShownNow();
@@ -32,9 +33,10 @@ public:
 private:
     void timerCallback() override;
     void onVBlank() override;
+    void listenTo (juce::ComponentPeer*);
 
     juce::Component& watched;
     std::function<void()> onHidden;
-    juce::ComponentPeer* waitingOn = nullptr;
+    juce::ComponentPeer* window = nullptr;
     bool shown = false;
 };

@@ -16,6 +16,7 @@
 
 #if JUCE_LINUX
 
+#include "host/KeptWindowSupport.h"
 #include "host/Vst3Host.h"
 #include "host/X11Probe.h"
 
@@ -28,6 +29,7 @@ namespace KeptWindowHostTests
 namespace
 {
 using namespace Vst3Host;
+using namespace KeptWindow;
 
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
@@ -97,10 +99,7 @@ private:
         {
             for (int i = 0; i < blockSize; ++i, ++sample)
             {
-                const auto sinceHit = (double) (sample % 12000);
-                const auto value =
-                    (float) (0.8 * std::exp (-sinceHit / 2400.0) *
-                             std::sin (2.0 * juce::MathConstants<double>::pi * 100.0 * sinceHit / sampleRate));
+                const auto value = drumSample (sample, sampleRate);
                 in[(size_t) i] = in[(size_t) (blockSize + i)] = value;
             }
             processor->process (data);
@@ -113,39 +112,6 @@ private:
     std::atomic<bool> running{false};
     std::thread thread;
 };
-
-// What a window of the plug-in's size shows, from five points: all the hint's backdrop (the resize
-// hint), all one other colour (nothing drawn yet), or the editor.
-enum class Look
-{
-    nothing,
-    hint,
-    editor
-};
-
-Look lookOf (void* window, int width, int height)
-{
-    const juce::Colour hintBackdrop (0xFF0B1214);
-    const juce::Point<int> points[] = {{width / 8, height / 8},
-                                       {width * 7 / 8, height / 8},
-                                       {width / 8, height * 7 / 8},
-                                       {width * 7 / 8, height * 7 / 8},
-                                       {width / 2, height / 4}};
-    const auto first = X11Probe::pixelAt (window, points[0].x, points[0].y);
-    bool allSame = true;
-    for (const auto& p : points)
-        allSame = allSame && X11Probe::pixelAt (window, p.x, p.y) == first;
-    if (!allSame)
-        return Look::editor;
-    return first == hintBackdrop ? Look::hint : Look::nothing;
-}
-
-// The scale the settings file keeps, or 0 while it has none.
-float savedScale (const PrivateHome& home)
-{
-    const auto settings = juce::JSON::parse (home.settingsFile().loadFileAsString());
-    return settings.hasProperty ("Option_Resize_Scale") ? (float) (double) settings["Option_Resize_Scale"] : 0.0f;
-}
 
 // Runs the message loop (the host granting late requests on each turn) for a while, and tells
 // whether the window ever showed the resize hint meanwhile.
@@ -165,34 +131,11 @@ bool hintShownWhilePumping (HostFrame& frame, sb::IPlugView& view, juce::Compone
 }
 } // namespace
 
-// Openings on the two test displays (1920 x 1080, and 3840 x 2160 with
-// LUMENITE_XVFB_SCREEN=3840x2160x24): without a settings file, and with saved scales below,
-// inside and above the display's limits.
+// The openings of this display (KeptWindow::openings).
 TEST (KeptWindowHost, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
 {
     if (!GuiTest::displayAvailable())
         GTEST_SKIP() << "needs an X display (tools/with-display.sh)";
-
-    struct Opening
-    {
-        int displayWidth, displayHeight;
-        float saved; // 0: no settings file
-        int width, height;
-    };
-    const Opening openings[] = {
-        // Full HD: the display's default 0.8; 345 x 237 to 1344 x 940, and the window never below 400 x 300.
-        {1920, 1080, 0.0f, 696, 472},
-        {1920, 1080, 0.35f, 442, 300},
-        {1920, 1080, 1.0f, 870, 590},
-        {1920, 1080, 1.7f, 1344, 911},
-        // WQHD and over: the display's default 1.09; 691 x 475 to 2688 x 1836 (the window's height
-        // rounded up by the aspect ratio).
-
-        {3840, 2160, 0.0f, 948, 643},
-        {3840, 2160, 0.3f, 700, 475},
-        {3840, 2160, 2.0f, 1740, 1180},
-        {3840, 2160, 4.0f, 2688, 1823},
-    };
 
     const auto area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
     int ran = 0;
@@ -204,15 +147,11 @@ TEST (KeptWindowHost, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
 
     for (const auto& opening : openings)
     {
-        if (opening.displayWidth != area.getWidth() || opening.displayHeight != area.getHeight())
+        if (!opening.isOn (area))
             continue;
-        SCOPED_TRACE (juce::String (opening.displayWidth) + " x " + juce::String (opening.displayHeight) + ", " +
-                      (opening.saved > 0.0f ? "saved " + juce::String (opening.saved) : juce::String ("no settings")));
+        SCOPED_TRACE (opening.name());
         ++ran;
-        if (opening.saved > 0.0f)
-            home.writeSettings ("\"Option_Resize_Scale\": " + juce::String (opening.saved));
-        else
-            home.settingsFile().getParentDirectory().deleteRecursively(); // a new user: no preference folder
+        opening.arrangeSettings (home);
 
         Instance instance (*module.factory, host);
         ASSERT_NE (instance.controller, nullptr);
@@ -264,12 +203,12 @@ TEST (KeptWindowHost, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
             {
                 frame.grantPending (*view);
                 hint = hint || lookOf (nativeWindow, window.getWidth(), window.getHeight()) == Look::hint;
-                return savedScale (home) > 0.0f;
+                return home.savedScale() > 0.0f;
             }))
             << "the settings file never got the scale";
         hint = hint || hintShownWhilePumping (frame, *view, window, 1000);
         EXPECT_FALSE (hint) << "the resize hint showed";
-        const float scale = savedScale (home);
+        const float scale = home.savedScale();
         EXPECT_EQ ((int) (scale * 870.0f), opening.width);
         sb::ViewRect viewSize;
         view->getSize (&viewSize);
@@ -277,7 +216,9 @@ TEST (KeptWindowHost, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
         for (const auto& request : frame.requests)
             EXPECT_EQ (text (request), text (first)) << "the view asked for another size";
 
-        // Closed: the host hides its window. Once the editor has noticed, it paints nothing.
+        // Closed: the host hides its window. Once the editor has noticed (when that is depends on
+        // the load), it paints nothing: a whole second passes without a paint, which an editor at
+        // work never allows with audio playing.
         window.setVisible (false);
         int lastCount = frame.eventsOn (displayFd);
         auto quietSince = juce::Time::getMillisecondCounter();
@@ -290,12 +231,10 @@ TEST (KeptWindowHost, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
                     lastCount = frame.eventsOn (displayFd);
                     quietSince = now;
                 }
-                return now - quietSince >= 400;
+                return now - quietSince >= 1000;
             });
         EXPECT_TRUE (quiet) << "the hidden editor kept painting";
         const int whileHidden = frame.eventsOn (displayFd);
-        pumpUntil ([] { return false; }, 600);
-        EXPECT_EQ (frame.eventsOn (displayFd), whileHidden) << "the hidden editor painted";
 
         // Opened again: the host gives back the size it read and shows its window. The editor
         // paints again, with no hint, and keeps the user's scale.
@@ -313,7 +252,7 @@ TEST (KeptWindowHost, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
                 return look == Look::editor;
             }));
         EXPECT_FALSE (hint || hintShownWhilePumping (frame, *view, window, 800)) << "the resize hint showed";
-        EXPECT_FLOAT_EQ (savedScale (home), scale);
+        EXPECT_FLOAT_EQ (home.savedScale(), scale);
 
         view->removed();
         view->setFrame (nullptr);

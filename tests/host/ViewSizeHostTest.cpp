@@ -20,12 +20,6 @@ namespace
 {
 using namespace Vst3Host;
 
-// The scale the settings file keeps, or 0 while it has none.
-float savedScale (const PrivateHome& home)
-{
-    const auto settings = juce::JSON::parse (home.settingsFile().loadFileAsString());
-    return settings.hasProperty ("Option_Resize_Scale") ? (float) (double) settings["Option_Resize_Scale"] : 0.0f;
-}
 } // namespace
 
 // Openings on the two test displays (tools/with-display.sh: 1920 x 1080 by default, 1600 x 1000
@@ -111,7 +105,7 @@ TEST (ViewSizeHost, TheHostsSizeIsTheSizeTheEditorLaysOutFor)
                 [&]
                 {
                     frame.grantPending (*view);
-                    scale = savedScale (home);
+                    scale = home.savedScale();
                     view->getSize (&viewSize);
                     const int w = (int) (scale * 870.0f), h = (int) (590.0f * scale);
                     const auto& size = frame.held;

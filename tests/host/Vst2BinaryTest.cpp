@@ -1,6 +1,7 @@
 // The built VST2 loaded by hand and driven with the VST 2.4 numbers themselves, not through the
 // names of the header it was built with: a header that gets a value wrong builds a plug-in that
 // JUCE's own host (built on the same header) still understands, but no other host does.
+#include "host/Vst2Abi.h"
 #include "support/MessagePump.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -18,59 +19,7 @@ namespace Vst2BinaryTests
 {
 namespace
 {
-// The VST 2.4 effect structure and pin properties, by layout.
-struct Effect
-{
-    int32_t magic;
-    intptr_t (*dispatcher) (Effect*, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
-    void (*process) (Effect*, float**, float**, int32_t);
-    void (*setParameter) (Effect*, int32_t index, float value);
-    float (*getParameter) (Effect*, int32_t index);
-    int32_t numPrograms, numParams, numInputs, numOutputs, flags;
-    intptr_t reserved1, reserved2;
-    int32_t initialDelay, realQualities, offQualities;
-    float ioRatio;
-    void* object;
-    void* user;
-    int32_t uniqueId, version;
-    void (*processReplacing) (Effect*, float**, float**, int32_t);
-    void (*processDoubleReplacing) (Effect*, double**, double**, int32_t);
-    char future[56];
-};
-
-struct PinProperties
-{
-    char label[64];
-    int32_t flags;
-    int32_t arrangementType;
-    char shortLabel[8];
-    char future[48];
-};
-
-using HostCallback = intptr_t (*) (Effect*, int32_t, int32_t, intptr_t, void*, float);
-using EntryPoint = Effect* (*) (HostCallback);
-
-// Opcodes and flags as VST 2.4 numbers them.
-enum : int32_t
-{
-    effOpen = 0,
-    effClose = 1,
-    effSetSampleRate = 10,
-    effSetBlockSize = 11,
-    effMainsChanged = 12,
-    effGetInputProperties = 33,
-    effGetOutputProperties = 34,
-    effSetBypass = 44,
-    effCanDo = 51,
-    audioMasterVersion = 1,
-    audioMasterIOChanged = 13,
-    audioMasterGetSampleRate = 16,
-    audioMasterGetBlockSize = 17,
-    pinIsActive = 1,
-    pinIsStereo = 2,
-    pinUseSpeaker = 4,
-    speakerArrangementStereo = 1,
-};
+using namespace Vst2Abi;
 
 constexpr float rate = 48000.0f;
 constexpr int blockSize = 480;
@@ -110,7 +59,7 @@ protected:
         ASSERT_NE (entry, nullptr);
         effect = entry (&hostCallback);
         ASSERT_NE (effect, nullptr);
-        ASSERT_EQ (effect->magic, 0x56737450); // 'VstP'
+        ASSERT_EQ (effect->magic, effectMagic);
         dispatch (effOpen);
         dispatch (effSetSampleRate, 0, 0, nullptr, rate);
         dispatch (effSetBlockSize, 0, blockSize);
@@ -138,7 +87,7 @@ protected:
         for (int32_t i = 0; i < effect->numParams; ++i)
         {
             char text[256]{};
-            dispatch (8 /* effGetParamName */, i, 0, text);
+            dispatch (effGetParamName, i, 0, text);
             if (std::strcmp (text, name) == 0)
                 return i;
         }

@@ -46,6 +46,13 @@ public:
         return root.getChildFile (".config/Brevind/Lumenite Comp/Preference/Def_1_5.Lumenite_Setup");
     }
 
+    // The scale the settings file keeps, or 0 while it has none.
+    float savedScale() const
+    {
+        const auto settings = juce::JSON::parse (settingsFile().loadFileAsString());
+        return settings.hasProperty ("Option_Resize_Scale") ? (float) (double) settings["Option_Resize_Scale"] : 0.0f;
+    }
+
     // The settings file with these further members ("\"name\": value" pairs joined by commas).
     // The update check stays off, so an editor that opens never asks the network.
     void writeSettings (const juce::String& members) const

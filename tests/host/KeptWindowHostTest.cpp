@@ -216,10 +216,13 @@ TEST (KeptWindowHost, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
         for (const auto& request : frame.requests)
             EXPECT_EQ (text (request), text (first)) << "the view asked for another size";
 
+        const auto drawnBar = topBar (nativeWindow, window.getWidth(), window.getHeight());
+
         // Closed: the host hides its window. Once the editor has noticed (when that is depends on
         // the load), it paints nothing: a whole second passes without a paint, which an editor at
         // work never allows with audio playing.
         window.setVisible (false);
+        X11Probe::sync();
         int lastCount = frame.eventsOn (displayFd);
         auto quietSince = juce::Time::getMillisecondCounter();
         const bool quiet = pumpUntil (
@@ -234,23 +237,22 @@ TEST (KeptWindowHost, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
                 return now - quietSince >= 1000;
             });
         EXPECT_TRUE (quiet) << "the hidden editor kept painting";
-        const int whileHidden = frame.eventsOn (displayFd);
 
         // Opened again: the host gives back the size it read and shows its window. The editor
-        // paints again, with no hint, and keeps the user's scale.
+        // paints again (a window shown again shows nothing of its own until then), with no hint,
+        // and keeps the user's scale.
         size = first;
         view->onSize (&size);
         window.setVisible (true);
-        EXPECT_TRUE (pumpUntil ([&] { return frame.eventsOn (displayFd) > whileHidden + 20; }))
-            << "the editor shown again does not paint";
+        X11Probe::sync();
         hint = false;
         EXPECT_TRUE (pumpUntil (
             [&]
             {
-                const auto look = lookOf (nativeWindow, window.getWidth(), window.getHeight());
-                hint = hint || look == Look::hint;
-                return look == Look::editor;
-            }));
+                hint = hint || lookOf (nativeWindow, window.getWidth(), window.getHeight()) == Look::hint;
+                return topBar (nativeWindow, window.getWidth(), window.getHeight()) == drawnBar;
+            }))
+            << "the editor shown again is not drawn";
         EXPECT_FALSE (hint || hintShownWhilePumping (frame, *view, window, 800)) << "the resize hint showed";
         EXPECT_FLOAT_EQ (home.savedScale(), scale);
 

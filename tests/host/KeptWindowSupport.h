@@ -9,6 +9,7 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <vector>
 
 namespace KeptWindow
 {
@@ -36,6 +37,16 @@ inline Look lookOf (void* window, int width, int height)
     if (!allSame)
         return Look::editor;
     return first == hintBackdrop ? Look::hint : Look::nothing;
+}
+
+// The colours along the top of the editor (its preset bar, which stays still while the meters
+// move), to tell the editor drawn from anything else the window could show.
+inline std::vector<juce::Colour> topBar (void* window, int width, int height)
+{
+    std::vector<juce::Colour> colours;
+    for (int i = 1; i < 10; ++i)
+        colours.push_back (X11Probe::pixelAt (window, width * i / 10, height / 40));
+    return colours;
 }
 
 // An opening: the display, the scale saved (0: no settings file) and the editor's final size there.

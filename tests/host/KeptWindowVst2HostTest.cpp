@@ -257,13 +257,24 @@ public:
     }
 
     // Closed by the user: the host unmaps its window and leaves the editor open.
-    void hide() { window.setVisible (false); }
+    void hide()
+    {
+        window.setVisible (false);
+        X11Probe::sync();
+    }
 
     // Opened again: the window gets back the size the host read, then is mapped.
     void show (juce::Point<int> size)
     {
         window.setSize (size.x, size.y);
         window.setVisible (true);
+        X11Probe::sync();
+    }
+
+    // The colours along the top of the editor as the window shows them now.
+    std::vector<juce::Colour> topBarNow()
+    {
+        return topBar (window.getPeer()->getNativeHandle(), window.getWidth(), window.getHeight());
     }
 
     // Host turns that found data from the display waiting on the watched connections.
@@ -339,6 +350,8 @@ TEST (KeptWindowVst2Host, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
             // Read again once open, as hosts do to size their window after opening.
             EXPECT_EQ (text (instance.editorSize()), text (first));
 
+            const auto drawnBar = editor.topBarNow();
+
             // Closed: the host hides its window. Once the editor has noticed (when that is depends
             // on the load), it paints nothing: a whole second passes without traffic on the
             // plug-in's connection while its loop keeps being run, which an editor at work never
@@ -359,20 +372,19 @@ TEST (KeptWindowVst2Host, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
                     return now - quietSince >= 1000;
                 });
             EXPECT_TRUE (quiet) << "the hidden editor kept painting";
-            const int whileHidden = editor.turnsWithTraffic;
 
-            // Opened again: the window back at the size read, then mapped. The editor paints again,
-            // with no hint, and keeps the user's scale.
+            // Opened again: the window back at the size read, then mapped. The editor paints again
+            // (a window shown again shows nothing of its own until then), with no hint, and keeps
+            // the user's scale.
             editor.hintShown = false;
             editor.show (first);
             EXPECT_TRUE (pumpUntil (
                 [&]
                 {
                     editor.turn();
-                    return editor.turnsWithTraffic > whileHidden + 20;
+                    return editor.topBarNow() == drawnBar;
                 }))
-                << "the editor shown again does not paint";
-            EXPECT_TRUE (pumpUntil ([&] { return editor.turn() == Look::editor; }));
+                << "the editor shown again is not drawn";
             editor.turnFor (800);
             EXPECT_FALSE (editor.hintShown) << "the resize hint showed";
             EXPECT_FLOAT_EQ (home.savedScale(), scale);

@@ -34,6 +34,12 @@ juce::Colour pixelAt (void* window, int x, int y)
     return juce::Colour ((juce::uint32) (0xFF000000u | (pixel & 0xFFFFFFu)));
 }
 
+void sync()
+{
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xSync (juce::XWindowSystem::getInstance()->getDisplay(), False);
+}
+
 bool isDisplayConnection (int fd)
 {
     sockaddr_un address{};

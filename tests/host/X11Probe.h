@@ -12,6 +12,10 @@ namespace X11Probe
 // black while the window is not viewable.
 juce::Colour pixelAt (void* window, int x, int y);
 
+// Sends this process's pending requests to the X server and waits until it has handled them (a
+// window shown or hidden is then shown or hidden for every client).
+void sync();
+
 // True for a socket connected to the X server.
 bool isDisplayConnection (int fd);
 } // namespace X11Probe

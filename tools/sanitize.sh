@@ -22,8 +22,8 @@ if [[ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then
 fi
 # A private X display for the few tests that need a desktop window.
 ./tools/with-display.sh ctest --test-dir build-thread --output-on-failure --parallel "$(nproc)"
-# Some tests drive a desktop window through the X pointer and JUCE's fades or animations, or put
-# panels on the desktop with their fades; LeakSanitizer then reports allocations inside the X
+# Some tests drive a desktop window through the X pointer and JUCE's fades or animations, put
+# panels on the desktop with their fades, or hide and show windows inside others; LeakSanitizer then reports allocations inside the X
 # libraries that JUCE loads and unloads at run time (no frame of ours, and no module name left to
 # suppress by). They run with every other ASan and UBSan check, leaks aside (the pointer tests
 # among them still one at a time: they are marked RUN_SERIAL).
@@ -31,6 +31,8 @@ x_pointer_tests='ImageToggleButton.PressedPictureAndPointerLeftThroughMouseEvent
 x_pointer_tests+='|ModeSelector.(AnimatedOpenAndClose|ClosingWhileOpeningSendsTheButtonsBack|LayingOutAnOpenPopupEndsItCleanly|PointerGestures)'
 x_pointer_tests+='|CompositeKnobPointer.*|MainPanelPointer.*'
 x_pointer_tests+='|SaveSectionTest.*|DeleteSectionTest.*|OptionsPanelTest.*|PresetBar.*'
+# and those that hide and show windows inside other windows
+x_pointer_tests+='|PlatformWindowState.*|EditorTest.(OnlyTheUsersResizeShowsTheResizeHint|SleepsWhileItsWindowIsHiddenAndWakesWithTheLevelsOfNow)'
 ./tools/with-display.sh ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -E "$x_pointer_tests"
 ASAN_OPTIONS="detect_leaks=0:abort_on_error=1" \
     ./tools/with-display.sh ctest --test-dir build-asan --output-on-failure --parallel "$(nproc)" -R "$x_pointer_tests"

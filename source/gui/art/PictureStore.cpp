@@ -1,8 +1,8 @@
 #include "PictureStore.h"
 
+#include "platform/ParallelWork.h"
+
 #include <algorithm>
-#include <system_error>
-#include <thread>
 
 struct PictureStore::Slot
 {
@@ -61,21 +61,7 @@ void PictureStore::decodeAll (const std::vector<int>& indices, int threads)
         }
     };
 
-    std::vector<std::thread> helpers;
-    const auto helperCount = std::min ((size_t) std::max (threads - 1, 0), wanted.size() - 1);
-    try
-    {
-        helpers.reserve (helperCount);
-        for (size_t n = 0; n < helperCount; ++n)
-            helpers.emplace_back (work);
-    }
-    catch (const std::system_error&)
-    {
-        // Fewer helpers or none: this thread decodes what they would have.
-    }
-    work();
-    for (auto& helper : helpers)
-        helper.join();
+    ParallelWork::run ((int) std::min ((size_t) std::max (threads, 1), wanted.size()), work);
 
     // Pictures another thread had started before this call.
     for (int index : wanted)

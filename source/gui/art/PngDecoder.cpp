@@ -1,5 +1,7 @@
 #include "PngDecoder.h"
 
+#include "gui/layers/LargePictures.h"
+
 #include <libdeflate.h>
 #include <png.h>
 
@@ -404,7 +406,7 @@ Outcome decode (const unsigned char* data, size_t size, PngScratch& scratch, juc
 
     const bool alpha = layout.colour == rgba || layout.transparency != nullptr;
     const int width = (int) layout.width, height = (int) layout.height;
-    juce::Image image (alpha ? juce::Image::ARGB : juce::Image::RGB, width, height, false);
+    juce::Image image (alpha ? juce::Image::ARGB : juce::Image::RGB, width, height, false, LargePictureType());
     {
         const juce::Image::BitmapData out (image, juce::Image::BitmapData::writeOnly);
         const std::unique_ptr<PaletteTable> table (layout.colour == palette ? new PaletteTable (layout, alpha)
@@ -440,12 +442,19 @@ Outcome decode (const unsigned char* data, size_t size, PngScratch& scratch, juc
 
 unsigned char* PngScratch::get (size_t bytes)
 {
-    if (bytes > capacity)
+    if (memory == nullptr || bytes > memory->size())
     {
-        memory.reset (new (std::nothrow) unsigned char[bytes]);
-        capacity = memory != nullptr ? bytes : 0;
+        memory.reset();
+        try
+        {
+            memory = std::make_unique<Platform::LargeBlock> (bytes);
+        }
+        catch (const std::bad_alloc&)
+        {
+            return nullptr;
+        }
     }
-    return memory.get();
+    return memory->data();
 }
 
 juce::Image decodePng (const void* data, size_t size, PngScratch& scratch)

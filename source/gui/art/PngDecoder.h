@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LargeBlock.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
@@ -24,8 +26,7 @@ public:
     unsigned char* get (size_t bytes);
 
 private:
-    std::unique_ptr<unsigned char[]> memory;
-    size_t capacity = 0;
+    std::unique_ptr<Platform::LargeBlock> memory;
 };
 
 juce::Image decodePng (const void* data, size_t size, PngScratch& scratch);

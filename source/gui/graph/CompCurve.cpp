@@ -79,8 +79,17 @@ void Curve_Calc::buildPaths()
 
 void Curve_Calc::paint (juce::Graphics& g)
 {
+    prepareBands();
+    paintBand (g);
+}
+
+void Curve_Calc::prepareBands()
+{
     const double w = curveWidth, h = curveHeight, a = thresholdPosition, k = knee;
     const float s = processor.currentUiScale;
+    strokeWidth = 1.5f * s;
+    thresholdDashWidth = 1.95f * s;
+    kneeDashWidth = 1.85f * s;
 
     startPoint = {0.0f, (float) h};
     thresholdPoint = {(float) (a * w), (float) ((1.0 - a) * h)};
@@ -106,9 +115,13 @@ void Curve_Calc::paint (juce::Graphics& g)
         brightness = (float) option;
         updateColours();
     }
+}
 
+void Curve_Calc::paintBand (juce::Graphics& g) const
+{
+    const float w = curveWidth, h = curveHeight;
     g.setColour (colours[0]);
-    const juce::PathStrokeType stroke (1.5f * s, juce::PathStrokeType::curved, juce::PathStrokeType::butt);
+    const juce::PathStrokeType stroke (strokeWidth, juce::PathStrokeType::curved, juce::PathStrokeType::butt);
     for (const auto& path : strokePaths)
         g.strokePath (path, stroke);
     g.setColour (colours[1]);
@@ -118,9 +131,9 @@ void Curve_Calc::paint (juce::Graphics& g)
     g.setColour (colours[1]);
     g.fillPath (fillAbove);
     g.setColour (colours[3]);
-    g.drawDashedLine ({0.0f, thresholdPoint.y, (float) w, thresholdPoint.y}, dashLengths.data(), 2, 1.95f * s);
+    g.drawDashedLine ({0.0f, thresholdPoint.y, w, thresholdPoint.y}, dashLengths.data(), 2, thresholdDashWidth);
     g.setColour (colours[4]);
-    g.drawDashedLine ({thresholdPoint.x, 0.0f, thresholdPoint.x, (float) h}, dashLengths.data(), 2, 1.85f * s);
+    g.drawDashedLine ({thresholdPoint.x, 0.0f, thresholdPoint.x, h}, dashLengths.data(), 2, kneeDashWidth);
 }
 
 //==============================================================================

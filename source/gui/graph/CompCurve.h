@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/layers/BufferedPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <array>
@@ -10,7 +12,7 @@ class KQ_Plugin_Template;
 // Draws the compressor's static curve for a fixed geometry: the threshold point always lies at
 // the centre of the component, which is twice the size of the visible view. The 1:1 line runs
 // from the bottom-left corner through the centre.
-class Curve_Calc : public juce::Component
+class Curve_Calc : public juce::Component, public BandedPainter
 {
 public:
     explicit Curve_Calc (KQ_Plugin_Template& processor);
@@ -21,6 +23,9 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    // The paint in two halves: the geometry and colours of the current settings, then the drawing.
+    void prepareBands() override;
+    void paintBand (juce::Graphics&) const override;
 
     double ratio = 1.0;
     double shownRatio = 1.0;
@@ -46,6 +51,7 @@ private:
     juce::Path fillBelow, fillKnee, fillAbove;
     std::array<float, 2> dashLengths{4.0f, 4.0f};
     float alphaScale = 1.2f;
+    float strokeWidth = 1.5f, thresholdDashWidth = 1.95f, kneeDashWidth = 1.85f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Curve_Calc)
 };

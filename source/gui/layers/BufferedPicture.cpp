@@ -1,9 +1,15 @@
 #include "BufferedPicture.h"
 
+#include "LargePictures.h"
+#include "PictureBands.h"
 #include "WindowPixels.h"
+#include "platform/ParallelWork.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <optional>
+#include <typeinfo>
 
 BufferedPicture::BufferedPicture (juce::Component& c, WhenScaled scaled)
     : owner (c)
@@ -83,34 +89,91 @@ void BufferedPicture::paint (juce::Graphics& g)
     }
 }
 
-void BufferedPicture::draw (int w, int h, float scale, bool oneToOne)
+namespace
 {
-    pieces.clear();
-    pictureBounds = {w, h};
-    pictureScale = scale;
-    valid = true;
+// JUCE's own ImageComponent draws nothing but its picture: such a component is drawn in bands, as
+// its paint would draw it, on several threads at once.
+const juce::ImageComponent* plainPictureOf (const juce::Component& component)
+{
+    if (typeid (component) != typeid (juce::ImageComponent) || component.getNumChildComponents() > 0 ||
+        component.getComponentEffect() != nullptr)
+        return nullptr;
+    return static_cast<const juce::ImageComponent*> (&component);
+}
 
-    // Drawn as JUCE draws a buffered component.
-    juce::Image picture (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
-    {
-        juce::Graphics pictureGraphics (picture);
-        pictureGraphics.addTransform (juce::AffineTransform::scale (scale));
-        owner.paintEntireComponent (pictureGraphics, true);
-    }
-    if (!oneToOne)
-    {
-        pieces.push_back ({{0, 0, w, h}, picture});
-        return;
-    }
+// The picture a drawing is made in before its pieces are copied out of it: one for the process,
+// kept and used again by every drawing on the message thread, so that fresh memory (slow to touch
+// the first time) is asked for only when a drawing is larger than any before. A drawing inside
+// another's gets a picture of its own.
+class ScratchPicture : private juce::DeletedAtShutdown
+{
+public:
+    ~ScratchPicture() override { clearSingletonInstance(); }
 
-    // Each tile: 0 without a visible pixel, 1 partly transparent, 2 opaque.
+    JUCE_DECLARE_SINGLETON_SINGLETHREADED_MINIMAL (ScratchPicture)
+
+    // A w x h ARGB picture for one drawing, to be cleared by the drawing (`cleared` says whether it
+    // is already).
+    class Loan
+    {
+    public:
+        Loan (int w, int h)
+            : scratch (ScratchPicture::getInstance())
+        {
+            if (scratch->lent)
+            {
+                picture = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+                cleared = true;
+                return;
+            }
+            scratch->lent = true;
+            auto& whole = scratch->whole;
+            if (whole.getWidth() < w || whole.getHeight() < h)
+            {
+                const int width = std::max (w, whole.getWidth()), height = std::max (h, whole.getHeight());
+                whole = {};
+                whole = juce::Image (juce::Image::ARGB, width, height, false, LargePictureType());
+            }
+            picture = whole.getClippedImage ({w, h});
+            ownsScratch = true;
+        }
+        ~Loan()
+        {
+            if (ownsScratch)
+                scratch->lent = false;
+        }
+
+        juce::Image picture;
+        bool cleared = false;
+
+    private:
+        ScratchPicture* scratch;
+        bool ownsScratch = false;
+
+        JUCE_DECLARE_NON_COPYABLE (Loan)
+    };
+
+private:
+    juce::Image whole;
+    bool lent = false;
+};
+
+JUCE_IMPLEMENT_SINGLETON (ScratchPicture)
+
+// Each tile of a band of rows: 0 without a visible pixel, 1 partly transparent, 2 opaque; runs of
+// tiles of one kind in each row of tiles, in the order of the rows.
+void measureTiles (const juce::Image::BitmapData& data,
+                   juce::Rectangle<int> band,
+                   int tileSize,
+                   juce::RectangleList<int>& opaqueRuns,
+                   juce::RectangleList<int>& blendedRuns)
+{
+    const int w = band.getWidth();
     const int columns = (w + tileSize - 1) / tileSize;
     std::vector<juce::uint8> kinds ((size_t) columns);
-    juce::RectangleList<int> opaqueRuns, blendedRuns;
-    const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
-    for (int top = 0; top < h; top += tileSize)
+    for (int top = band.getY(); top < band.getBottom(); top += tileSize)
     {
-        const int bottom = std::min (h, top + tileSize);
+        const int bottom = std::min (band.getBottom(), top + tileSize);
         for (int c = 0; c < columns; ++c)
         {
             bool anyShown = false, allOpaque = true;
@@ -128,7 +191,6 @@ void BufferedPicture::draw (int w, int h, float scale, bool oneToOne)
             }
             kinds[(size_t) c] = (juce::uint8) (allOpaque ? 2 : anyShown ? 1 : 0);
         }
-        // Runs of tiles of one kind in this row of tiles.
         for (int c = 0; c < columns;)
         {
             const auto kind = kinds[(size_t) c];
@@ -143,11 +205,165 @@ void BufferedPicture::draw (int w, int h, float scale, bool oneToOne)
                 blendedRuns.addWithoutMerging (run);
         }
     }
-    opaqueRuns.consolidate();
-    blendedRuns.consolidate();
+}
 
-    for (const auto& run : opaqueRuns)
-        pieces.push_back ({run, picture.getClippedImage (run).convertedToFormat (juce::Image::RGB)});
-    for (const auto& run : blendedRuns)
-        pieces.push_back ({run, picture.getClippedImage (run).createCopy()});
+// Rows of a piece's pixels copied out of the picture: RGB from opaque ARGB pixels (as JUCE
+// converts them), or ARGB as they are.
+void copyRows (const juce::Image::BitmapData& from,
+               juce::Point<int> origin,
+               const juce::Image::BitmapData& to,
+               int firstRow,
+               int endRow)
+{
+    for (int y = firstRow; y < endRow; ++y)
+    {
+        const auto* source = from.getPixelPointer (origin.x, origin.y + y);
+        auto* target = to.getLinePointer (y);
+        if (to.pixelFormat == juce::Image::RGB)
+            for (int x = 0; x < to.width; ++x)
+                reinterpret_cast<juce::PixelRGB*> (target + x * to.pixelStride)
+                    ->set (*reinterpret_cast<const juce::PixelARGB*> (source + x * from.pixelStride));
+        else
+            std::copy_n (source, (size_t) to.width * (size_t) from.pixelStride, target);
+    }
+}
+
+// Clears rows of a picture's area (w pixels wide from its left edge) to transparent.
+void clearRows (const juce::Image::BitmapData& data, int width, int firstRow, int endRow)
+{
+    for (int y = firstRow; y < endRow; ++y)
+        std::fill_n (data.getLinePointer (y), (size_t) width * (size_t) data.pixelStride, (juce::uint8) 0);
+}
+} // namespace
+
+void BufferedPicture::draw (int w, int h, float scale, bool oneToOne)
+{
+    pieces.clear();
+    pictureBounds = {w, h};
+    pictureScale = scale;
+    valid = true;
+
+    // Drawn as JUCE draws a buffered component: into the scratch picture when only pieces of it are
+    // kept, else into a picture of its own.
+    std::optional<ScratchPicture::Loan> loan;
+    if (oneToOne)
+        loan.emplace (w, h);
+    const juce::Image picture =
+        loan ? loan->picture : juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+    const auto runs = paintInto (picture, scale, !loan || loan->cleared, oneToOne);
+    if (oneToOne)
+        keepPieces (picture, runs);
+    else
+        pieces.push_back ({{0, 0, w, h}, picture});
+}
+
+BufferedPicture::Runs BufferedPicture::paintInto (const juce::Image& picture, float scale, bool cleared, bool measure)
+{
+    // A large picture is shared out in bands of whole rows of tiles, each band on a thread of its
+    // own: its drawing, where the component allows that, and the measuring of its tiles.
+    const int w = picture.getWidth(), h = picture.getHeight();
+    const int threads = PictureBands::threadsFor (w, h);
+    const auto bands = PictureBands::bandsOf (w, h, tileSize, threads);
+    const auto* plainPicture = bands.size() > 1 ? plainPictureOf (owner) : nullptr;
+    auto* painter = bands.size() > 1 && plainPicture == nullptr && owner.getNumChildComponents() == 0 &&
+                            owner.getComponentEffect() == nullptr
+                        ? dynamic_cast<BandedPainter*> (&owner)
+                        : nullptr;
+    const bool inBands = plainPicture != nullptr || painter != nullptr;
+
+    std::vector<std::unique_ptr<juce::LowLevelGraphicsContext>> bandContexts;
+    if (inBands)
+    {
+        bandContexts = PictureBands::contextsFor (picture, bands);
+        if (painter != nullptr)
+            painter->prepareBands();
+    }
+    else
+    {
+        if (!cleared)
+            juce::Image (picture).clear (picture.getBounds());
+        juce::Graphics pictureGraphics (picture);
+        pictureGraphics.addTransform (juce::AffineTransform::scale (scale));
+        owner.paintEntireComponent (pictureGraphics, true);
+    }
+
+    std::vector<Runs> runsOf (bands.size());
+    const juce::Image shown = plainPicture != nullptr ? plainPicture->getImage() : juce::Image();
+    const auto placement = plainPicture != nullptr ? plainPicture->getImagePlacement() : juce::RectanglePlacement();
+    const auto ownBounds = owner.getLocalBounds().toFloat();
+    const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readWrite);
+    PictureBands::forEachBand (bands,
+                               threads,
+                               [&] (int index, juce::Rectangle<int> band)
+                               {
+                                   if (inBands)
+                                   {
+                                       if (!cleared)
+                                           clearRows (data, w, band.getY(), band.getBottom());
+                                       juce::Graphics g (*bandContexts[(size_t) index]);
+                                       g.addTransform (juce::AffineTransform::scale (scale));
+                                       if (painter != nullptr)
+                                           painter->paintBand (g);
+                                       else
+                                       {
+                                           // ImageComponent::paint, in this band.
+                                           g.setOpacity (1.0f);
+                                           g.drawImage (shown, ownBounds, placement);
+                                       }
+                                   }
+                                   if (measure)
+                                   {
+                                       auto& [opaque, blended] = runsOf[(size_t) index];
+                                       measureTiles (data, band, tileSize, opaque, blended);
+                                   }
+                               });
+
+    // The bands' runs in the order of their rows, as one drawing measures them.
+    Runs runs;
+    for (const auto& [opaque, blended] : runsOf)
+    {
+        for (const auto& run : opaque)
+            runs.opaque.addWithoutMerging (run);
+        for (const auto& run : blended)
+            runs.blended.addWithoutMerging (run);
+    }
+    runs.opaque.consolidate();
+    runs.blended.consolidate();
+    return runs;
+}
+
+void BufferedPicture::keepPieces (const juce::Image& picture, const Runs& runs)
+{
+    for (const auto& run : runs.opaque)
+        pieces.push_back (
+            {run, juce::Image (juce::Image::RGB, run.getWidth(), run.getHeight(), false, juce::SoftwareImageType())});
+    for (const auto& run : runs.blended)
+        pieces.push_back (
+            {run, juce::Image (juce::Image::ARGB, run.getWidth(), run.getHeight(), false, juce::SoftwareImageType())});
+
+    // The pieces' rows copied on every thread, a few dozen rows at a time.
+    constexpr int rowsAtATime = 64;
+    std::vector<std::unique_ptr<juce::Image::BitmapData>> targets;
+    std::vector<std::pair<size_t, int>> chunks; // piece, first row
+    targets.reserve (pieces.size());
+    for (size_t i = 0; i < pieces.size(); ++i)
+    {
+        targets.push_back (
+            std::make_unique<juce::Image::BitmapData> (pieces[i].image, juce::Image::BitmapData::writeOnly));
+        for (int row = 0; row < pieces[i].area.getHeight(); row += rowsAtATime)
+            chunks.emplace_back (i, row);
+    }
+    const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
+    std::atomic<size_t> next{0};
+    ParallelWork::run (
+        std::min (PictureBands::threadsFor (picture.getWidth(), picture.getHeight()), (int) chunks.size()),
+        [&]
+        {
+            for (size_t c = next++; c < chunks.size(); c = next++)
+            {
+                const auto [i, row] = chunks[c];
+                const auto& target = *targets[i];
+                copyRows (data, pieces[i].area.getPosition(), target, row, std::min (target.height, row + rowsAtATime));
+            }
+        });
 }

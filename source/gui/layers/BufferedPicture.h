@@ -12,9 +12,25 @@
 // meters) then costs only its visible parts on every repaint beneath it, and an opaque background
 // costs a copy.
 //
+// A large picture is drawn on every core at once, in bands of rows, where its component allows that:
+// JUCE's own ImageComponent (it draws nothing but its picture) and a BandedPainter without
+// children. The pixels are the same as from one drawing.
+//
 // Where the picture's pixels do not map one to one onto the window's (a fractional scale that
 // does not divide the size), it is kept and drawn whole, as JUCE does; or, for a component that
 // was never buffered before, not kept at all: the component then paints itself as it always did.
+// A component whose picture may be drawn in bands of rows on several threads at once (see
+// BufferedPicture): prepareBands runs first, on the message thread; then paintBand draws the
+// component for each band, from any thread, while nothing else changes the component. paintBand
+// only reads what prepareBands left and draws, as the component's paint would.
+class BandedPainter
+{
+public:
+    virtual ~BandedPainter() = default;
+    virtual void prepareBands() = 0;
+    virtual void paintBand (juce::Graphics&) const = 0;
+};
+
 class BufferedPicture : public juce::CachedComponentImage
 {
 public:
@@ -53,7 +69,18 @@ private:
     float pictureScale = 0.0f;
     bool valid = false;
 
+    // The runs of tiles of a picture with and without transparent pixels.
+    struct Runs
+    {
+        juce::RectangleList<int> opaque, blended;
+    };
+
     void draw (int w, int h, float scale, bool oneToOne);
+    // Paints the component into the picture (cleared first unless `cleared`) and, where `measure`,
+    // measures its tiles.
+    Runs paintInto (const juce::Image& picture, float scale, bool cleared, bool measure);
+    // Keeps copies of the picture's runs as the pieces.
+    void keepPieces (const juce::Image& picture, const Runs& runs);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BufferedPicture)
 };

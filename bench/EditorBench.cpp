@@ -1,5 +1,6 @@
 // The editor's costs: the first opening of a process (a child process: every picture decoded,
-// every static new), a later opening, one full paint of the opened editor, one tick of the meter
+// every static new), a later opening, one full paint of the opened editor, the first paint of a
+// new editor's window (every buffered picture drawn; at scale 1, 1.55 and 2), one tick of the meter
 // panel (its timer and the painting of what it repaints), one tick of the graph (three history
 // samples and the painting of what they repaint: the history with the curve over it), with moving
 // levels and idle, one tick of the curve's animation, each at scale 1 and 2, one frame of the
@@ -210,6 +211,39 @@ void fullPaint (benchmark::State& state)
     state.counters["height"] = editor->getHeight();
     prepared.processor.editorBeingDeleted (editor.get());
 }
+
+// The first paint of a new editor, as its window paints it once the open timer has fired: every
+// buffered picture drawn at the editor's size (scale in percent; 155 is scale 2 brought inside a
+// 1920 x 1080 display). The pictures are decoded already, as in a later opening of a process.
+void firstPaint (benchmark::State& state)
+{
+    const float scale = (float) state.range (0) / 100.0f;
+    PreparedProcessor prepared (scale);
+    openAndPaint (prepared.processor);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        prepared.processor.settingsLoaded = true;
+        prepared.processor.savedUiScale = scale;
+        std::unique_ptr<juce::AudioProcessorEditor> editor (prepared.processor.createEditorIfNeeded());
+        if (auto* openTimer = dynamic_cast<juce::Timer*> (editor.get()))
+            openTimer->timerCallback();
+        juce::Image window (juce::Image::ARGB, editor->getWidth(), editor->getHeight(), true);
+        state.ResumeTiming();
+        {
+            const auto context = editor->getLookAndFeel().createGraphicsContext (window, {}, window.getBounds());
+            juce::Graphics g (*context);
+            editor->paintEntireComponent (g, false);
+        }
+        benchmark::DoNotOptimize (window.getPixelData());
+        state.PauseTiming();
+        state.counters["width"] = editor->getWidth();
+        prepared.processor.editorBeingDeleted (editor.get());
+        editor.reset();
+        state.ResumeTiming();
+    }
+}
+
 // A panel inside a parent that records its repaints; paintRepainted paints what was asked for
 // since the last call, as the window would, into an image of the panel's size (clearing it
 // first where `clears`, as a window with an alpha channel does).
@@ -621,6 +655,7 @@ BENCHMARK (presetStep)->Unit (benchmark::kMicrosecond);
 BENCHMARK (firstOpening)->Unit (benchmark::kMillisecond)->UseManualTime()->Iterations (5);
 BENCHMARK (laterOpening)->Unit (benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK (fullPaint)->ArgsProduct ({{1, 2}, {0, 1}})->ArgNames ({"scale", "window"})->Unit (benchmark::kMillisecond);
+BENCHMARK (firstPaint)->Arg (100)->Arg (155)->Arg (200)->Unit (benchmark::kMillisecond);
 BENCHMARK (meterTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);
 BENCHMARK (graphTick)->ArgsProduct ({{1, 2}, {1, 0}})->ArgNames ({"scale", "moving"})->Unit (benchmark::kMicrosecond);
 BENCHMARK (curveTick)->Arg (1)->Arg (2)->Unit (benchmark::kMicrosecond);

@@ -5,40 +5,64 @@
 #include <algorithm>
 #include <memory>
 
+SoftwareLayoutPixels::SoftwareLayoutPixels (juce::Image::PixelFormat format, int w, int h, juce::uint8* p, int rowBytes)
+    : juce::ImagePixelData (format, w, h)
+    , pixels (p)
+    , pixelStride (pixelStrideOf (format))
+    , lineStride (rowBytes)
+{
+}
+
+int SoftwareLayoutPixels::pixelStrideOf (juce::Image::PixelFormat format) noexcept
+{
+    return format == juce::Image::RGB ? 3 : format == juce::Image::ARGB ? 4 : 1;
+}
+
+int SoftwareLayoutPixels::lineStrideOf (juce::Image::PixelFormat format, int width) noexcept
+{
+    return (pixelStrideOf (format) * std::max (1, width) + 3) & ~3;
+}
+
+std::unique_ptr<juce::LowLevelGraphicsContext> SoftwareLayoutPixels::createLowLevelContext()
+{
+    sendDataChangeMessage();
+    return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
+}
+
+void SoftwareLayoutPixels::initialiseBitmapData (juce::Image::BitmapData& bitmap,
+                                                 int x,
+                                                 int y,
+                                                 juce::Image::BitmapData::ReadWriteMode mode)
+{
+    const auto offset = (size_t) x * (size_t) pixelStride + (size_t) y * (size_t) lineStride;
+    bitmap.data = pixels + offset;
+    bitmap.size = (size_t) std::max (1, height) * (size_t) lineStride - offset;
+    bitmap.pixelFormat = pixelFormat;
+    bitmap.lineStride = lineStride;
+    bitmap.pixelStride = pixelStride;
+    if (mode != juce::Image::BitmapData::readOnly)
+        sendDataChangeMessage();
+}
+
 namespace
 {
-class LargePixels : public juce::ImagePixelData
+// The block comes before the layout that points into it.
+struct BlockHolder
+{
+    explicit BlockHolder (size_t bytes)
+        : block (bytes)
+    {
+    }
+    Platform::LargeBlock block;
+};
+
+class LargePixels : private BlockHolder, public SoftwareLayoutPixels
 {
 public:
     LargePixels (juce::Image::PixelFormat format, int w, int h)
-        : juce::ImagePixelData (format, w, h)
-        , pixelStride (format == juce::Image::RGB    ? 3
-                       : format == juce::Image::ARGB ? 4
-                                                     : 1)
-        , lineStride ((pixelStride * std::max (1, w) + 3) & ~3)
-        , block ((size_t) lineStride * (size_t) std::max (1, h)) // zeroed: cleared or not
+        : BlockHolder ((size_t) lineStrideOf (format, w) * (size_t) std::max (1, h)) // zeroed: cleared or not
+        , SoftwareLayoutPixels (format, w, h, block.data(), lineStrideOf (format, w))
     {
-    }
-
-    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
-    {
-        sendDataChangeMessage();
-        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
-    }
-
-    void initialiseBitmapData (juce::Image::BitmapData& bitmap,
-                               int x,
-                               int y,
-                               juce::Image::BitmapData::ReadWriteMode mode) override
-    {
-        const auto offset = (size_t) x * (size_t) pixelStride + (size_t) y * (size_t) lineStride;
-        bitmap.data = block.data() + offset;
-        bitmap.size = block.size() - offset;
-        bitmap.pixelFormat = pixelFormat;
-        bitmap.lineStride = lineStride;
-        bitmap.pixelStride = pixelStride;
-        if (mode != juce::Image::BitmapData::readOnly)
-            sendDataChangeMessage();
     }
 
     juce::ImagePixelData::Ptr clone() override
@@ -49,10 +73,6 @@ public:
     }
 
     std::unique_ptr<juce::ImageType> createType() const override { return std::make_unique<LargePictureType>(); }
-
-private:
-    const int pixelStride, lineStride;
-    Platform::LargeBlock block;
 
     JUCE_LEAK_DETECTOR (LargePixels)
 };

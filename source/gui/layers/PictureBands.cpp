@@ -1,5 +1,6 @@
 #include "PictureBands.h"
 
+#include "LargePictures.h"
 #include "platform/ParallelWork.h"
 
 #include <algorithm>
@@ -11,38 +12,14 @@ namespace
 {
 // The pixels of another software picture, seen as a picture of their own: a context made on it
 // changes only its own listeners, so that threads may draw onto one picture's rows at once.
-class PixelsView : public juce::ImagePixelData
+class PixelsView : public SoftwareLayoutPixels
 {
 public:
     // `pixels` is a software picture's own: the pixels stay where they are while `p` lives.
-    PixelsView (const juce::Image& p, const juce::Image::BitmapData& pixels)
-        : juce::ImagePixelData (p.getFormat(), p.getWidth(), p.getHeight())
+    PixelsView (const juce::Image& p, const juce::Image::BitmapData& pixelsOfP)
+        : SoftwareLayoutPixels (p.getFormat(), p.getWidth(), p.getHeight(), pixelsOfP.data, pixelsOfP.lineStride)
         , picture (p)
-        , data (pixels.data)
-        , lineStride (pixels.lineStride)
-        , pixelStride (pixels.pixelStride)
     {
-    }
-
-    std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override
-    {
-        sendDataChangeMessage();
-        return std::make_unique<juce::LowLevelGraphicsSoftwareRenderer> (juce::Image (*this));
-    }
-
-    void initialiseBitmapData (juce::Image::BitmapData& bitmap,
-                               int x,
-                               int y,
-                               juce::Image::BitmapData::ReadWriteMode mode) override
-    {
-        const auto offset = (size_t) x * (size_t) pixelStride + (size_t) y * (size_t) lineStride;
-        bitmap.data = data + offset;
-        bitmap.size = (size_t) height * (size_t) lineStride - offset;
-        bitmap.pixelFormat = pixelFormat;
-        bitmap.lineStride = lineStride;
-        bitmap.pixelStride = pixelStride;
-        if (mode != juce::Image::BitmapData::readOnly)
-            sendDataChangeMessage();
     }
 
     juce::ImagePixelData::Ptr clone() override
@@ -51,7 +28,7 @@ public:
         juce::Image target (copy);
         const juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
         for (int row = 0; row < height; ++row)
-            std::copy_n (data + (size_t) row * (size_t) lineStride,
+            std::copy_n (pixels + (size_t) row * (size_t) lineStride,
                          (size_t) width * (size_t) pixelStride,
                          to.getLinePointer (row));
         return copy;
@@ -61,8 +38,6 @@ public:
 
 private:
     juce::Image picture; // keeps the pixels alive
-    juce::uint8* const data;
-    const int lineStride, pixelStride;
 };
 
 constexpr int smallestSharedArea = 512 * 512;

@@ -127,14 +127,14 @@ public:
                 return;
             }
             scratch->lent = true;
-            auto& whole = scratch->whole;
-            if (whole.getWidth() < w || whole.getHeight() < h)
+            auto& kept = scratch->whole;
+            if (kept.getWidth() < w || kept.getHeight() < h)
             {
-                const int width = std::max (w, whole.getWidth()), height = std::max (h, whole.getHeight());
-                whole = {};
-                whole = juce::Image (juce::Image::ARGB, width, height, false, LargePictureType());
+                const int wide = std::max (w, kept.getWidth()), high = std::max (h, kept.getHeight());
+                kept = {};
+                kept = juce::Image (juce::Image::ARGB, wide, high, false, LargePictureType());
             }
-            picture = whole.getClippedImage ({w, h});
+            picture = kept.getClippedImage ({w, h});
             ownsScratch = true;
         }
         ~Loan()

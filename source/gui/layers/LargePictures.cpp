@@ -18,9 +18,9 @@ int SoftwareLayoutPixels::pixelStrideOf (juce::Image::PixelFormat format) noexce
     return format == juce::Image::RGB ? 3 : format == juce::Image::ARGB ? 4 : 1;
 }
 
-int SoftwareLayoutPixels::lineStrideOf (juce::Image::PixelFormat format, int width) noexcept
+int SoftwareLayoutPixels::lineStrideOf (juce::Image::PixelFormat format, int pixelsWide) noexcept
 {
-    return (pixelStrideOf (format) * std::max (1, width) + 3) & ~3;
+    return (pixelStrideOf (format) * std::max (1, pixelsWide) + 3) & ~3;
 }
 
 std::unique_ptr<juce::LowLevelGraphicsContext> SoftwareLayoutPixels::createLowLevelContext()

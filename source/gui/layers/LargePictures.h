@@ -12,7 +12,7 @@ public:
 
     static int pixelStrideOf (juce::Image::PixelFormat) noexcept;
     // A software picture's row: whole pixels, rounded up to 4 bytes.
-    static int lineStrideOf (juce::Image::PixelFormat, int width) noexcept;
+    static int lineStrideOf (juce::Image::PixelFormat, int pixelsWide) noexcept;
 
 protected:
     SoftwareLayoutPixels (juce::Image::PixelFormat, int width, int height, juce::uint8* pixels, int lineStride);

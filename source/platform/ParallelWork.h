@@ -1,6 +1,8 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -33,5 +35,19 @@ void run (int threads, const Work& work)
     work();
     for (auto& helper : helpers)
         helper.join();
+}
+
+// Calls `work (i)` once for every i below `count`, in any order, on this thread and on up to
+// `threads - 1` helper threads (never more threads than items).
+template <typename Work>
+void forEachIndex (size_t count, int threads, const Work& work)
+{
+    std::atomic<size_t> next{0};
+    run ((int) std::min ((size_t) std::max (threads, 1), count),
+         [&]
+         {
+             for (size_t i = next++; i < count; i = next++)
+                 work (i);
+         });
 }
 } // namespace ParallelWork

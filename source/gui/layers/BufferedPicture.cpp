@@ -6,7 +6,6 @@
 #include "platform/ParallelWork.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <optional>
 #include <typeinfo>
@@ -95,10 +94,8 @@ namespace
 // its paint would draw it, on several threads at once.
 const juce::ImageComponent* plainPictureOf (const juce::Component& component)
 {
-    if (typeid (component) != typeid (juce::ImageComponent) || component.getNumChildComponents() > 0 ||
-        component.getComponentEffect() != nullptr)
-        return nullptr;
-    return static_cast<const juce::ImageComponent*> (&component);
+    return typeid (component) == typeid (juce::ImageComponent) ? static_cast<const juce::ImageComponent*> (&component)
+                                                               : nullptr;
 }
 
 // The picture a drawing is made in before its pieces are copied out of it: one for the process,
@@ -264,11 +261,10 @@ BufferedPicture::Runs BufferedPicture::paintInto (const juce::Image& picture, fl
     const int w = picture.getWidth(), h = picture.getHeight();
     const int threads = PictureBands::threadsFor (w, h);
     const auto bands = PictureBands::bandsOf (w, h, tileSize, threads);
-    const auto* plainPicture = bands.size() > 1 ? plainPictureOf (owner) : nullptr;
-    auto* painter = bands.size() > 1 && plainPicture == nullptr && owner.getNumChildComponents() == 0 &&
-                            owner.getComponentEffect() == nullptr
-                        ? dynamic_cast<BandedPainter*> (&owner)
-                        : nullptr;
+    // Only a component that paints nothing but itself, without an effect, can be drawn in bands.
+    const bool alone = bands.size() > 1 && owner.getNumChildComponents() == 0 && owner.getComponentEffect() == nullptr;
+    const auto* plainPicture = alone ? plainPictureOf (owner) : nullptr;
+    auto* painter = alone && plainPicture == nullptr ? dynamic_cast<BandedPainter*> (&owner) : nullptr;
     const bool inBands = plainPicture != nullptr || painter != nullptr;
 
     std::vector<std::unique_ptr<juce::LowLevelGraphicsContext>> bandContexts;
@@ -292,31 +288,32 @@ BufferedPicture::Runs BufferedPicture::paintInto (const juce::Image& picture, fl
     const auto placement = plainPicture != nullptr ? plainPicture->getImagePlacement() : juce::RectanglePlacement();
     const auto ownBounds = owner.getLocalBounds().toFloat();
     const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readWrite);
-    PictureBands::forEachBand (bands,
-                               threads,
-                               [&] (int index, juce::Rectangle<int> band)
-                               {
-                                   if (inBands)
-                                   {
-                                       if (!cleared)
-                                           clearRows (data, w, band.getY(), band.getBottom());
-                                       juce::Graphics g (*bandContexts[(size_t) index]);
-                                       g.addTransform (juce::AffineTransform::scale (scale));
-                                       if (painter != nullptr)
-                                           painter->paintBand (g);
-                                       else
-                                       {
-                                           // ImageComponent::paint, in this band.
-                                           g.setOpacity (1.0f);
-                                           g.drawImage (shown, ownBounds, placement);
-                                       }
-                                   }
-                                   if (measure)
-                                   {
-                                       auto& [opaque, blended] = runsOf[(size_t) index];
-                                       measureTiles (data, band, tileSize, opaque, blended);
-                                   }
-                               });
+    ParallelWork::forEachIndex (bands.size(),
+                                threads,
+                                [&] (size_t index)
+                                {
+                                    const auto band = bands[index];
+                                    if (inBands)
+                                    {
+                                        if (!cleared)
+                                            clearRows (data, w, band.getY(), band.getBottom());
+                                        juce::Graphics g (*bandContexts[index]);
+                                        g.addTransform (juce::AffineTransform::scale (scale));
+                                        if (painter != nullptr)
+                                            painter->paintBand (g);
+                                        else
+                                        {
+                                            // ImageComponent::paint, in this band.
+                                            g.setOpacity (1.0f);
+                                            g.drawImage (shown, ownBounds, placement);
+                                        }
+                                    }
+                                    if (measure)
+                                    {
+                                        auto& [opaque, blended] = runsOf[index];
+                                        measureTiles (data, band, tileSize, opaque, blended);
+                                    }
+                                });
 
     // The bands' runs in the order of their rows, as one drawing measures them.
     Runs runs;
@@ -354,16 +351,13 @@ void BufferedPicture::keepPieces (const juce::Image& picture, const Runs& runs)
             chunks.emplace_back (i, row);
     }
     const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readOnly);
-    std::atomic<size_t> next{0};
-    ParallelWork::run (
-        std::min (PictureBands::threadsFor (picture.getWidth(), picture.getHeight()), (int) chunks.size()),
-        [&]
+    ParallelWork::forEachIndex (
+        chunks.size(),
+        PictureBands::threadsFor (picture.getWidth(), picture.getHeight()),
+        [&] (size_t c)
         {
-            for (size_t c = next++; c < chunks.size(); c = next++)
-            {
-                const auto [i, row] = chunks[c];
-                const auto& target = *targets[i];
-                copyRows (data, pieces[i].area.getPosition(), target, row, std::min (target.height, row + rowsAtATime));
-            }
+            const auto [i, row] = chunks[c];
+            const auto& target = *targets[i];
+            copyRows (data, pieces[i].area.getPosition(), target, row, std::min (target.height, row + rowsAtATime));
         });
 }

@@ -1,10 +1,8 @@
 #include "PictureBands.h"
 
 #include "LargePictures.h"
-#include "platform/ParallelWork.h"
 
 #include <algorithm>
-#include <atomic>
 
 namespace PictureBands
 {
@@ -60,19 +58,6 @@ std::vector<juce::Rectangle<int>> bandsOf (int width, int height, int rows, int 
         top = bottom;
     }
     return bands;
-}
-
-void forEachBand (const std::vector<juce::Rectangle<int>>& bands,
-                  int threads,
-                  const std::function<void (int, juce::Rectangle<int>)>& work)
-{
-    std::atomic<size_t> next{0};
-    const auto share = [&]
-    {
-        for (size_t i = next++; i < bands.size(); i = next++)
-            work ((int) i, bands[i]);
-    };
-    ParallelWork::run ((int) std::min ((size_t) std::max (threads, 1), bands.size()), share);
 }
 
 std::vector<std::unique_ptr<juce::LowLevelGraphicsContext>> contextsFor (const juce::Image& picture,

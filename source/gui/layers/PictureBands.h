@@ -14,12 +14,6 @@ namespace PictureBands
 // high but the last; one band when the picture is too small to be worth sharing out.
 std::vector<juce::Rectangle<int>> bandsOf (int width, int height, int rows, int threads);
 
-// Runs `work` for every band, on this thread and on helper threads for the call; returns when
-// every band is done.
-void forEachBand (const std::vector<juce::Rectangle<int>>& bands,
-                  int threads,
-                  const std::function<void (int index, juce::Rectangle<int> band)>& work);
-
 // One graphics context for each band, each drawing onto `picture`'s pixels through a view of its
 // own and clipped to its band: contexts for different bands may draw at the same time. Made on the
 // calling thread; the picture must be a software ARGB or RGB picture.

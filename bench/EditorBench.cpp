@@ -120,25 +120,32 @@ double statusMB (const char* key)
 constexpr const char* firstOpeningFlag = "--first-opening-child";
 
 // The child's side of firstOpening: one opening in a process whose statics and image cache are
-// all new. Prints the wall and CPU milliseconds and the resident megabytes after it.
+// all new. Prints the wall and CPU milliseconds, the resident megabytes after it and the wall
+// milliseconds of createEditor alone (what a host waits for before it can show the window).
 void firstOpeningChild()
 {
     PreparedProcessor prepared (1.0f);
     const auto cpuBefore = processCpuMs();
     const auto wallBefore = juce::Time::getMillisecondCounterHiRes();
-    openAndPaint (prepared.processor);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (prepared.processor.createEditorIfNeeded());
+    const auto created = juce::Time::getMillisecondCounterHiRes() - wallBefore;
+    auto image = editor->createComponentSnapshot (editor->getLocalBounds());
+    benchmark::DoNotOptimize (image.getPixelData());
+    prepared.processor.editorBeingDeleted (editor.get());
+    editor.reset();
     const auto wall = juce::Time::getMillisecondCounterHiRes() - wallBefore;
     const auto cpu = processCpuMs() - cpuBefore;
-    std::printf ("%.3f %.3f %.1f %.1f\n", wall, cpu, statusMB ("VmRSS"), statusMB ("VmHWM"));
+    std::printf ("%.3f %.3f %.1f %.1f %.3f\n", wall, cpu, statusMB ("VmRSS"), statusMB ("VmHWM"), created);
 }
 
 // The first opening in a process: each iteration runs this program again as a child that opens
 // one editor; the time is the child's, from createEditor to the first full paint. Counters: its
-// CPU time (all its threads) and its resident memory after the opening (peak in rssPeakMB).
+// CPU time (all its threads), its resident memory after the opening (peak in rssPeakMB) and how
+// long createEditor itself took (createMs).
 void firstOpening (benchmark::State& state)
 {
     const auto self = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
-    double cpu = 0.0, rss = 0.0, peak = 0.0;
+    double cpu = 0.0, rss = 0.0, peak = 0.0, create = 0.0;
     for (auto _ : state)
     {
         juce::ChildProcess child;
@@ -149,7 +156,7 @@ void firstOpening (benchmark::State& state)
         }
         const auto output = child.readAllProcessOutput().trim();
         const auto figures = juce::StringArray::fromTokens (output.fromLastOccurrenceOf ("\n", false, false), false);
-        if (child.getExitCode() != 0 || figures.size() != 4)
+        if (child.getExitCode() != 0 || figures.size() != 5)
         {
             state.SkipWithError ("the child did not report");
             break;
@@ -158,10 +165,12 @@ void firstOpening (benchmark::State& state)
         cpu += figures[1].getDoubleValue();
         rss = figures[2].getDoubleValue();
         peak = figures[3].getDoubleValue();
+        create += figures[4].getDoubleValue();
     }
     state.counters["cpuMs"] = benchmark::Counter (cpu, benchmark::Counter::kAvgIterations);
     state.counters["rssMB"] = rss;
     state.counters["rssPeakMB"] = peak;
+    state.counters["createMs"] = benchmark::Counter (create, benchmark::Counter::kAvgIterations);
 }
 
 // A later opening in the same process: every picture is decoded already.

@@ -242,6 +242,7 @@ TEST_F (EditorTest, ALaterOpeningDecodesNoPictureAgain)
         (void) editor->createComponentSnapshot (editor->getLocalBounds());
     }
     juce::ImageCache::releaseUnusedImages(); // as after the cache's time-out
+    ArtImages::finishDecoding();
 
     const auto decoded = ArtImages::decodedPictures();
     for (bool compact : {false, true})

@@ -1,5 +1,6 @@
 #include "gui/art/PictureStore.h"
 #include "gui/art/Image_Bank.h"
+#include "gui/art/PendingPicture.h"
 #include "gui/art/PngDecoder.h"
 
 #include "support/SamePixels.h"
@@ -100,6 +101,90 @@ TEST (PictureStore, ThreadsAskingAtOnceShareOneDecodeOfEachPicture)
             EXPECT_EQ (seen[0][(size_t) (store.size() - 1 - i)].getPixelData(), pixels) << i;
             EXPECT_EQ (seen[1][(size_t) i].getPixelData(), pixels) << i;
         }
+    }
+}
+
+// Decoded in the background, every picture whose header says its size is handed out at once with
+// that size and format; its pixels are then the decoded ones, or clear where the data breaks off.
+TEST (PictureStore, PicturesDecodedInTheBackgroundAreHandedOutAtOnceWithTheirPixelsToCome)
+{
+    const auto sources = mixedSources();
+    for (bool waitFirst : {false, true})
+    {
+        PictureStore store (sources);
+        store.decodeInBackground (allIndices (store), 3);
+        if (waitFirst)
+            store.finishBackground();
+
+        int pending = 0;
+        for (int i = 0; i < store.size(); ++i)
+        {
+            const auto& source = sources[(size_t) i];
+            const auto image = store.get (i);
+            const auto expected = decodePng (source.data, source.size);
+            if (const auto shape = readPngShape (source.data, source.size))
+            {
+                ++pending;
+                ASSERT_EQ (image.getWidth(), shape->width) << i;
+                ASSERT_EQ (image.getHeight(), shape->height) << i;
+                if (expected.isValid())
+                    EXPECT_TRUE (samePixels (image, expected)) << i;
+                else
+                    EXPECT_TRUE (samePixels (image, juce::Image (image.getFormat(), shape->width, shape->height, true)))
+                        << i;
+            }
+            else
+            {
+                EXPECT_TRUE (expected.isNull()) << i;
+                EXPECT_TRUE (image.isNull()) << i;
+            }
+        }
+        EXPECT_GT (pending, store.size() / 2);
+        store.finishBackground();
+        EXPECT_EQ (store.decodeCount(), store.size());
+    }
+
+    // A store that goes while its background threads still decode waits for them.
+    PictureStore store (sources);
+    store.decodeInBackground (allIndices (store), 2);
+}
+
+// A pending picture drawn before its pixels are there: the drawing waits for them and shows them,
+// whichever thread asks first; one that arrives in another shape is drawn as a clear picture.
+TEST (PendingPicture, DrawingWaitsForThePixelsAndShowsThem)
+{
+    const auto r = ArtImages::resourceFor (ArtManifest::Bank::imageBank2, 0);
+    const auto decoded = decodePng (r.data, r.size);
+    ASSERT_TRUE (decoded.isValid());
+
+    struct Case
+    {
+        juce::Image arriving;
+        bool clear;
+    };
+    for (const auto& c : {Case{decoded, false}, Case{juce::Image(), true}, Case{decoded.rescaled (3, 3), true}})
+    {
+        const juce::Image picture (*new PendingPicture (decoded.getFormat(), decoded.getWidth(), decoded.getHeight()));
+        juce::Image drawn (juce::Image::ARGB, decoded.getWidth(), decoded.getHeight(), true);
+        std::thread drawer (
+            [&]
+            {
+                juce::Graphics g (drawn);
+                g.drawImageAt (picture, 0, 0);
+            });
+        dynamic_cast<PendingPicture&> (*picture.getPixelData()).arrive (c.arriving);
+        drawer.join();
+
+        juce::Image expected (juce::Image::ARGB, decoded.getWidth(), decoded.getHeight(), true);
+        if (!c.clear)
+        {
+            juce::Graphics g (expected);
+            g.drawImageAt (decoded, 0, 0);
+        }
+        EXPECT_TRUE (samePixels (drawn, expected));
+        EXPECT_TRUE (samePixels (
+            picture.createCopy(),
+            c.clear ? juce::Image (decoded.getFormat(), decoded.getWidth(), decoded.getHeight(), true) : decoded));
     }
 }
 

@@ -83,7 +83,7 @@ public:
     JUCE_DECLARE_SINGLETON (Pictures, false)
 
     PictureStore store;
-    std::atomic<bool> banksDecoded{false};
+    std::atomic<bool> banksStarted{false};
 
 private:
     static std::vector<PictureStore::Source> sources()
@@ -150,10 +150,10 @@ juce::Image picture (ArtManifest::Bank bank, int member)
 
 juce::Image editorPicture (int index) { return picture (ArtManifest::Bank::editor, index); }
 
-void decodeBanks (const std::vector<int>& editorPictures)
+void startDecoding (const std::vector<int>& editorPictures)
 {
     auto& pictures = *Pictures::getInstance();
-    if (pictures.banksDecoded && editorPictures.empty())
+    if (pictures.banksStarted && editorPictures.empty())
         return;
 
     std::vector<int> wanted;
@@ -173,9 +173,13 @@ void decodeBanks (const std::vector<int>& editorPictures)
                           const auto& y = entryAt (b);
                           return x.width * x.height > y.width * y.height;
                       });
-    pictures.store.decodeAll (wanted, juce::SystemStats::getNumCpus());
-    pictures.banksDecoded = true;
+    // Half the cores (two at least): the host builds and shows its window meanwhile, and further
+    // threads mostly wait on each other's page faults.
+    pictures.store.decodeInBackground (wanted, std::max (2, juce::SystemStats::getNumCpus() / 2));
+    pictures.banksStarted = true;
 }
+
+void finishDecoding() { store().finishBackground(); }
 
 int decodedPictures() { return store().decodeCount(); }
 
@@ -184,7 +188,7 @@ namespace
 template <std::size_t N>
 void fill (std::array<juce::Image, N>& images, ArtManifest::Bank bank)
 {
-    decodeBanks();
+    startDecoding();
     auto& pictures = store();
     for (std::size_t n = 0; n < N; ++n)
         images[n] = pictures.get (firstIndex (bank) + (int) n);

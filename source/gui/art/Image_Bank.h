@@ -13,9 +13,9 @@ namespace PictureB = ArtManifest::PictureB;
 
 // The editor's pictures of one bank, decoded from the embedded PNG data in manifest order.
 // Member n of `images` is picture n of the bank (An, Bn); the bank is indexed by its pictures'
-// names. The pictures are decoded once per process, both banks at once on every core (see
-// ArtImages::decodeBanks), and kept: every copy of a bank shares their pixels. A picture that does
-// not decode leaves a null member.
+// names. The pictures are decoded once per process, both banks at once in the background (see
+// ArtImages::startDecoding), and kept: every copy of a bank shares their pixels. A picture that does
+// not decode is clear, or null when not even its header can be read.
 template <ArtManifest::Bank bank, typename Name, std::size_t count>
 struct PictureBank
 {
@@ -46,12 +46,17 @@ struct Resource
 };
 Resource resourceFor (ArtManifest::Bank bank, int member);
 
-// Decodes every member of both banks and the listed pictures of the editor's own
-// (ArtManifest::editor indices) that are not decoded yet, on this thread and on one helper thread
-// per further core, the largest first; returns when all of them are there. The pictures stay
-// decoded until JUCE shuts down, so a later call decodes nothing. A bank calls it when it is made;
-// the editor calls it first, with its own pictures that the opening shows.
-void decodeBanks (const std::vector<int>& editorPictures = {});
+// Starts decoding every member of both banks and the listed pictures of the editor's own
+// (ArtManifest::editor indices) that are not decoded yet, the largest first, on helper threads in
+// the background (half the cores), and returns at once: the pictures are handed out at once as pending pictures
+// of their final size, whose pixels wait for their decode when first read or drawn. The pictures
+// stay decoded until JUCE shuts down, so a later call decodes nothing. A bank calls it when it is
+// made; the editor calls it first, with its own pictures that the opening shows, so that the
+// decoding runs while the host builds and shows the editor's window.
+void startDecoding (const std::vector<int>& editorPictures = {});
+
+// Returns when every picture started so far is decoded.
+void finishDecoding();
 
 // One picture of the manifest, decoded once per process (a null image for a member out of range).
 juce::Image picture (ArtManifest::Bank bank, int member);

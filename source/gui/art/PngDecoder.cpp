@@ -474,3 +474,43 @@ juce::Image decodePng (const void* data, size_t size)
 }
 
 juce::Image decodePngWithLibpng (const void* data, size_t size) { return general::decode (data, size); }
+
+std::optional<PngShape> readPngShape (const void* data, size_t size)
+{
+    if (data == nullptr || size < 8 || png_sig_cmp (static_cast<png_const_bytep> (data), 0, 8) != 0)
+        return {};
+    const auto* bytes = static_cast<const unsigned char*> (data);
+    PngShape shape;
+    bool headerSeen = false;
+    for (size_t position = 8; size - position >= 12;)
+    {
+        const uint32_t length = quick::bigEndian (bytes + position);
+        const unsigned char* type = bytes + position + 4;
+        const unsigned char* body = type + 4;
+        if (length > size - position - 12)
+            return {};
+        position += 12 + (size_t) length;
+
+        if (!headerSeen)
+        {
+            if (!quick::isType (type, "IHDR") || length != 13)
+                return {};
+            const uint32_t width = quick::bigEndian (body), height = quick::bigEndian (body + 4);
+            if (!sizeAccepted (width, height))
+                return {};
+            shape.width = (int) width;
+            shape.height = (int) height;
+            shape.alpha = (body[9] & PNG_COLOR_MASK_ALPHA) != 0;
+            headerSeen = true;
+        }
+        else if (quick::isType (type, "tRNS"))
+        {
+            shape.alpha = true;
+        }
+        else if (quick::isType (type, "IDAT"))
+        {
+            return shape;
+        }
+    }
+    return {};
+}

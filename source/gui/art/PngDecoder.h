@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <optional>
 
 // Decodes PNG data into an image as JUCE's own loader does (premultiplied ARGB when the picture
 // has alpha, RGB otherwise), or gives a null image for data that is not a readable PNG.
@@ -33,3 +34,14 @@ juce::Image decodePng (const void* data, size_t size, PngScratch& scratch);
 
 // The same through libpng alone, for every picture: the reference the quick reader must agree with.
 juce::Image decodePngWithLibpng (const void* data, size_t size);
+
+// What a PNG picture decodes to, read from its chunks before the image data without decoding
+// anything: its size, and whether the image has alpha (the rule both readers follow).
+struct PngShape
+{
+    int width = 0, height = 0;
+    bool alpha = false;
+};
+
+// Nothing for data that is not a PNG picture of an accepted size.
+std::optional<PngShape> readPngShape (const void* data, size_t size);

@@ -68,9 +68,10 @@ KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
     scaleUnsaved = !pluginProcessor.settingsLoaded || pluginProcessor.savedUiScale != readScale;
     pluginProcessor.hostKind = hostKindFor (juce::PluginHostType().type, pluginProcessor.hostKind);
 
-    // Both picture banks and the pictures above, decoded at once on every core (once per process)
-    // before the panels that show them are made.
-    ArtImages::decodeBanks (openingPictures (pluginProcessor));
+    // Both picture banks and the pictures above, decoded on helper threads in the background (once per
+    // process) while the panels are made and the host shows the window; the first drawing of a
+    // picture waits for it.
+    ArtImages::startDecoding (openingPictures (pluginProcessor));
 
     editorBackground = std::make_unique<juce::ImageComponent> ("editorBackground");
     editorBackground->setImagePlacement (juce::RectanglePlacement::centred);

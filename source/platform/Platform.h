@@ -55,6 +55,12 @@ bool isWindowViewable (void* nativeWindow);
 // some other event came. Cheap when nothing waits; nothing to do on Windows. Message thread only.
 void dispatchQueuedWindowEvents();
 
+// Sends what the window system's connection holds for the display now. On X11 JUCE puts a
+// painted window's pixels into Xlib's output buffer and leaves them there until some later call
+// sends it; a host that runs JUCE's messages only at its own idle ticks (Linux VST2 hosts) would
+// show them a tick or two late. Nothing to do on Windows. Message thread only.
+void flushWindowSystem();
+
 // The two-letter language of a POSIX locale, from the first non-empty of LC_ALL, LC_MESSAGES
 // and LANG (any may be null): "C", "C.*" and "POSIX" give "", otherwise the part before '_',
 // '.' or '@', lower case.

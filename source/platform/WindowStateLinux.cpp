@@ -40,4 +40,14 @@ void dispatchQueuedWindowEvents()
     // JUCE's own handler of the connection takes every queued event.
     juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
 }
+
+void flushWindowSystem()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    if (display == nullptr)
+        return;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    juce::X11Symbols::getInstance()->xFlush (display);
+}
 } // namespace Platform

@@ -19,4 +19,7 @@ bool isWindowViewable (void* nativeWindow)
 
 // Windows keeps a thread's messages in its own queue until they are handled: nothing waits elsewhere.
 void dispatchQueuedWindowEvents() {}
+
+// A window's pixels reach the screen as JUCE draws them.
+void flushWindowSystem() {}
 } // namespace Platform

@@ -126,6 +126,14 @@ void KQ_Plugin_Template_Editor::timerCallback()
     timerFired = true;
     stopTimer();
     windowWatch.watch();
+
+    // A window that its host already shows, unpainted, is painted now rather than at the display's
+    // next tick, which some hosts run only at their own idle ticks.
+    if (auto* window = getPeer(); window != nullptr && !windowWatch.hasBeenShown() && windowWatch.isShownNow())
+    {
+        repaint();
+        window->performAnyPendingRepaintsNow();
+    }
 }
 
 void KQ_Plugin_Template_Editor::sleep()
@@ -187,6 +195,7 @@ void KQ_Plugin_Template_Editor::paint (juce::Graphics&)
 
 void KQ_Plugin_Template_Editor::paintOverChildren (juce::Graphics& g)
 {
+    windowWatch.sendPaintedPixels();
     if (pluginProcessor.diagnosticsEnabled)
         drawDebugOverlay (g);
     updateCheckStep();

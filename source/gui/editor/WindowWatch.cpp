@@ -15,6 +15,7 @@ WindowWatch::WindowWatch (juce::Component& c, std::function<void()> hidden)
 
 WindowWatch::~WindowWatch()
 {
+    cancelPendingUpdate();
     stop();
     listenTo (nullptr);
 }
@@ -56,3 +57,5 @@ void WindowWatch::timerCallback()
 }
 
 void WindowWatch::onVBlank() { Platform::dispatchQueuedWindowEvents(); }
+
+void WindowWatch::handleAsyncUpdate() { Platform::flushWindowSystem(); }

@@ -9,8 +9,9 @@
 // watching it looks a few times a second; once it has reported, nothing runs until the window is
 // painted again (the editor's paint asks isShownNow and wakes). At every tick of the window's
 // display timer it hands on the window system's events that were read but not handled, which a
-// host's loop would not wake for: the paint of a window shown again then comes at once.
-class WindowWatch : private juce::Timer, private juce::ComponentPeer::VBlankListener
+// host's loop would not wake for: the paint of a window shown again then comes at once. And it
+// sends a painted window's pixels to the window system as soon as the window has put them out.
+class WindowWatch : private juce::Timer, private juce::ComponentPeer::VBlankListener, private juce::AsyncUpdater
 {
 public:
     WindowWatch (juce::Component& watched, std::function<void()> onHidden);
@@ -20,6 +21,10 @@ public:
     void watch();
     void stop();
     bool isWatching() const noexcept { return isTimerRunning(); }
+
+    // Call while the component paints: once the window has put the painted pixels out, they are
+    // sent to the window system at once (the next message), not at the host's next idle tick.
+    void sendPaintedPixels() { triggerAsyncUpdate(); }
 
     // Follows the component to the window it is in now; call whenever its parents change.
     void followWindow();
@@ -33,6 +38,7 @@ public:
 private:
     void timerCallback() override;
     void onVBlank() override;
+    void handleAsyncUpdate() override;
     void listenTo (juce::ComponentPeer*);
 
     juce::Component& watched;

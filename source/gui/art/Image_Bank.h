@@ -48,11 +48,11 @@ Resource resourceFor (ArtManifest::Bank bank, int member);
 
 // Starts decoding every member of both banks and the listed pictures of the editor's own
 // (ArtManifest::editor indices) that are not decoded yet, the largest first, on helper threads in
-// the background (half the cores), and returns at once: the pictures are handed out at once as pending pictures
-// of their final size, whose pixels wait for their decode when first read or drawn. The pictures
-// stay decoded until JUCE shuts down, so a later call decodes nothing. A bank calls it when it is
-// made; the editor calls it first, with its own pictures that the opening shows, so that the
-// decoding runs while the host builds and shows the editor's window.
+// the background (half the cores), and returns at once: the pictures are handed out at once as
+// pending pictures of their final size, whose pixels wait for their decode when first read or
+// drawn. The pictures stay decoded until JUCE shuts down, so a later call decodes nothing. A bank
+// calls it when it is made; the editor calls it first, with its own pictures that the opening
+// shows, so that the decoding runs while the host builds and shows the editor's window.
 void startDecoding (const std::vector<int>& editorPictures = {});
 
 // Returns when every picture started so far is decoded.

@@ -20,12 +20,6 @@ void PendingPicture::arrive (juce::Image picture)
     arrival.notify_all();
 }
 
-bool PendingPicture::hasArrived() const
-{
-    const std::lock_guard<std::mutex> lock (mutex);
-    return arrived;
-}
-
 juce::ImagePixelData& PendingPicture::pixels()
 {
     if (auto* p = usable.load (std::memory_order_acquire))

@@ -18,7 +18,6 @@ public:
     // Hands over the decoded picture, once, from any thread. One that is null or of another shape
     // (data that did not decode as its header promised) arrives as a clear picture of this shape.
     void arrive (juce::Image decoded);
-    bool hasArrived() const;
 
     std::unique_ptr<juce::LowLevelGraphicsContext> createLowLevelContext() override;
     void initialiseBitmapData (juce::Image::BitmapData&, int x, int y, juce::Image::BitmapData::ReadWriteMode) override;
@@ -29,7 +28,7 @@ private:
     // The decoded pixels, waited for.
     juce::ImagePixelData& pixels();
 
-    mutable std::mutex mutex;
+    std::mutex mutex;
     std::condition_variable arrival;
     bool arrived = false;
     juce::Image decoded;

@@ -67,19 +67,7 @@ void PictureStore::decodeAll (const std::vector<int>& indices, int threads)
     if (wanted.empty())
         return;
 
-    std::atomic<size_t> next{0};
-    const auto work = [this, &wanted, &next]
-    {
-        PngScratch scratch;
-        for (size_t i = next++; i < wanted.size(); i = next++)
-        {
-            const auto index = (size_t) wanted[i];
-            if (claim (slots[index]))
-                decodeInto (slots[index], sources[index], scratch);
-        }
-    };
-
-    ParallelWork::run ((int) std::min ((size_t) std::max (threads, 1), wanted.size()), work);
+    decodeOnThreads (wanted, threads);
 
     // Pictures another thread had started before this call.
     for (int index : wanted)
@@ -95,21 +83,7 @@ void PictureStore::decodeInBackground (const std::vector<int>& indices, int thre
     if (promised.empty())
         return;
 
-    const auto work = [this, promised, threads]
-    {
-        std::atomic<size_t> next{0};
-        ParallelWork::run ((int) std::min ((size_t) std::max (threads, 1), promised.size()),
-                           [this, &promised, &next]
-                           {
-                               PngScratch scratch;
-                               for (size_t i = next++; i < promised.size(); i = next++)
-                               {
-                                   const auto index = (size_t) promised[i];
-                                   if (claim (slots[index]))
-                                       decodeInto (slots[index], sources[index], scratch);
-                               }
-                           });
-    };
+    const auto work = [this, promised, threads] { decodeOnThreads (promised, threads); };
 
     const std::lock_guard<std::mutex> lock (backgroundMutex);
     try
@@ -124,6 +98,23 @@ void PictureStore::decodeInBackground (const std::vector<int>& indices, int thre
     {
         work();
     }
+}
+
+void PictureStore::decodeOnThreads (const std::vector<int>& list, int threads)
+{
+    // Each thread keeps one scratch for all the pictures it takes from the list.
+    std::atomic<size_t> next{0};
+    ParallelWork::run ((int) std::min ((size_t) std::max (threads, 1), list.size()),
+                       [this, &list, &next]
+                       {
+                           PngScratch scratch;
+                           for (size_t i = next++; i < list.size(); i = next++)
+                           {
+                               const auto index = (size_t) list[i];
+                               if (claim (slots[index]))
+                                   decodeInto (slots[index], sources[index], scratch);
+                           }
+                       });
 }
 
 bool PictureStore::claim (Slot& slot)

@@ -58,6 +58,8 @@ public:
 private:
     struct Slot;
 
+    // Decodes the listed pictures it can claim, on `threads` threads including this one.
+    void decodeOnThreads (const std::vector<int>& list, int threads);
     bool claim (Slot& slot);
     bool promise (Slot& slot, const Source& source);
     void decodeInto (Slot& slot, const Source& source, PngScratch& scratch);

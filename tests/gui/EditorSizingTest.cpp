@@ -384,6 +384,40 @@ TEST_F (EditorSizing, TheHostsSizeBecomesTheScaleAndLimitsNeverMoveIt)
     }
 }
 
+// A host still laying out its window may give the view a size too small to draw at first (Ardour:
+// 1 x 1) and the real one after: the editor keeps its scale, layout and saved scale meanwhile, so
+// that nothing is drawn again for the real size and no other scale reaches the settings file.
+TEST_F (EditorSizing, ASizeTooSmallToDrawAtKeepsTheScale)
+{
+    const juce::Point<int> tooSmall[] = {{1, 1}, {60, 40}, {86, 500}};
+    for (const bool afterTimer : {false, true})
+    {
+        for (const auto size : tooSmall)
+        {
+            SCOPED_TRACE (juce::String (size.x) + " x " + juce::String (size.y) + (afterTimer ? " after" : " before") +
+                          " the timer");
+            auto editor = open (1.5f, 3);
+            auto& e = *editor;
+            auto& p = harness.processor;
+            if (afterTimer)
+                A::fireTimer (e);
+            const float scale = p.currentUiScale;
+            const auto own = e.getBounds();
+            const auto layout = A::background (e).getBounds();
+
+            e.setSize (size.x, size.y);
+            EXPECT_FLOAT_EQ (p.currentUiScale, scale);
+            EXPECT_FLOAT_EQ (p.savedUiScale, scale);
+            EXPECT_EQ (A::background (e).getBounds(), layout);
+            EXPECT_FALSE (A::limitReached (e));
+
+            e.setSize (own.getWidth(), own.getHeight());
+            EXPECT_FLOAT_EQ (p.currentUiScale, scale);
+            EXPECT_EQ (A::background (e).getBounds(), layout);
+        }
+    }
+}
+
 // The first opening without a preference folder: the default for the display's width from the
 // start, so the window never changes its size by itself; the first paint after the open timer
 // writes it to the settings file. Then a corner drag inside the preset's limits becomes the scale

@@ -126,17 +126,19 @@ bool KQ_Plugin_Template_Editor::refreshSizeLimits()
     const bool ownSize =
         getWidth() == (int) (current * baseWidth) && getHeight() >= ownHeight && getHeight() <= ownHeight + 1;
     const bool givenBack = asleep && windowWatch.hasBeenShown() && !resizeByUser;
-    if (timerFired || !ownSize)
+    // A size too small to draw anything at is no scale: a host still laying out its window (Ardour
+    // gives a VST3 view 1 x 1 first) then finds the editor at its scale and layout, with its
+    // pictures drawn, when it gives the real size; nor does a saved scale change on the way.
+    const float scale = SizePresets::scaleToFit (getWidth(), getHeight(), baseWidth, baseHeight);
+    const bool drawable = scale >= 0.1f;
+    if (drawable && (timerFired || !ownSize))
     {
-        float scale = SizePresets::scaleToFit (getWidth(), getHeight(), baseWidth, baseHeight);
-        if (scale < 0.1f)
-            scale = 1.0f;
         pluginProcessor.currentUiScale = scale;
         if (!givenBack)
             pluginProcessor.savedUiScale = scale;
     }
 
-    if (outermost && timerFired && !limitReached && !limitsApplied)
+    if (drawable && outermost && timerFired && !limitReached && !limitsApplied)
     {
         const auto monitor = measureDisplay().monitorArea;
         const auto monitorWidth = (float) monitor.getWidth();
@@ -151,7 +153,7 @@ bool KQ_Plugin_Template_Editor::refreshSizeLimits()
             limitReached = true;
         }
     }
-    return !givenBack;
+    return drawable && !givenBack;
 }
 
 void KQ_Plugin_Template_Editor::updateScaleOnPaint (juce::Graphics& g)

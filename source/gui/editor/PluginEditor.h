@@ -99,7 +99,7 @@ private:
     void computePresetScale();
     void chooseSizePreset();
     // Returns whether the window's size is taken as the scale the user keeps: not when the host
-    // gives a hidden window back a size of its own.
+    // gives a hidden window back a size of its own, nor for a size too small to draw at.
     bool refreshSizeLimits();
     void updateScaleOnPaint (juce::Graphics& g);
     void applyScale();

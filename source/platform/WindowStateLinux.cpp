@@ -6,26 +6,35 @@
 #include <juce_events/native/juce_linux_EventLoopInternal.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace
+{
+// JUCE's connection to the display; null without one.
+::Display* jucesDisplay()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    return windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+}
+} // namespace
+
 namespace Platform
 {
 bool isWindowViewable (void* nativeWindow)
 {
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (nativeWindow == nullptr || windowSystem == nullptr || windowSystem->getDisplay() == nullptr)
+    auto* display = jucesDisplay();
+    if (nativeWindow == nullptr || display == nullptr)
         return false;
 
     juce::XWindowSystemUtilities::ScopedXLock lock;
     XWindowAttributes attributes{};
     const auto window = (::Window) (juce::pointer_sized_uint) nativeWindow;
-    if (juce::X11Symbols::getInstance()->xGetWindowAttributes (windowSystem->getDisplay(), window, &attributes) == 0)
+    if (juce::X11Symbols::getInstance()->xGetWindowAttributes (display, window, &attributes) == 0)
         return false;
     return attributes.map_state == IsViewable;
 }
 
 void dispatchQueuedWindowEvents()
 {
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    auto* display = jucesDisplay();
     if (display == nullptr)
         return;
 
@@ -43,8 +52,7 @@ void dispatchQueuedWindowEvents()
 
 void flushWindowSystem()
 {
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
+    auto* display = jucesDisplay();
     if (display == nullptr)
         return;
     juce::XWindowSystemUtilities::ScopedXLock lock;

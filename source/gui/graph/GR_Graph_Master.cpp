@@ -4,6 +4,7 @@
 #include "GainReduction_Curve.h"
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
+#include "gui/layers/LargePictures.h"
 #include "gui/layout/LayoutTable.h"
 
 namespace
@@ -108,7 +109,7 @@ GR_Graph_Master::keep (KeptLayer& layer, juce::Component& component, const Layer
 
     // As a window paints it: physical pixels, the component's area at their origin.
     if (layer.image.getWidth() != key.width || layer.image.getHeight() != key.height)
-        layer.image = juce::Image (juce::Image::ARGB, key.width, key.height, true, juce::SoftwareImageType());
+        layer.image = juce::Image (juce::Image::ARGB, key.width, key.height, true, LargePictureType());
     else
         layer.image.clear (layer.image.getBounds());
     layer.key = key;

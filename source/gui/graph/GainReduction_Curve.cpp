@@ -2,6 +2,7 @@
 
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
+#include "gui/layers/LargePictures.h"
 #include "gui/layers/LayerBlend.h"
 #include "gui/layers/WindowPixels.h"
 
@@ -294,7 +295,7 @@ void GainReduction_Curve::drawPicture (float scale)
         return;
     }
     if (picture.getWidth() != w || picture.getHeight() != h)
-        picture = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        picture = juce::Image (juce::Image::ARGB, w, h, true, LargePictureType());
 
     pictureScale = scale;
     pictureOffset = (juce::int64) std::llround (scrollTarget (pushCounts[1], scale));
@@ -519,7 +520,7 @@ void GainReduction_Curve::paintComposed (juce::Graphics& g, float scale, int w, 
             if (area.isEmpty())
                 return;
             if (composed.getBounds() != picture.getBounds())
-                composed = juce::Image (juce::Image::RGB, w, h, false, juce::SoftwareImageType());
+                composed = juce::Image (juce::Image::RGB, w, h, false, LargePictureType());
             const juce::Image::BitmapData out (composed, juce::Image::BitmapData::writeOnly);
             for (int y = area.getY(); y < area.getBottom(); ++y)
                 composeRun (reinterpret_cast<juce::PixelRGB*> (out.getPixelPointer (area.getX(), y)),

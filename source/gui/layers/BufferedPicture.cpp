@@ -119,7 +119,7 @@ public:
         {
             if (scratch->lent)
             {
-                picture = juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+                picture = juce::Image (juce::Image::ARGB, w, h, true, LargePictureType());
                 cleared = true;
                 return;
             }
@@ -245,8 +245,7 @@ void BufferedPicture::draw (int w, int h, float scale, bool oneToOne)
     std::optional<ScratchPicture::Loan> loan;
     if (oneToOne)
         loan.emplace (w, h);
-    const juce::Image picture =
-        loan ? loan->picture : juce::Image (juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+    const juce::Image picture = loan ? loan->picture : juce::Image (juce::Image::ARGB, w, h, true, LargePictureType());
     const auto runs = paintInto (picture, scale, !loan || loan->cleared, oneToOne);
     if (oneToOne)
         keepPieces (picture, runs);
@@ -329,14 +328,16 @@ BufferedPicture::Runs BufferedPicture::paintInto (const juce::Image& picture, fl
     return runs;
 }
 
+// The pieces, like every picture drawn here, are LargePictureType pictures: the first drawing of a
+// large editor then touches fresh memory a few large pages at a time, not 4 KB at a time.
 void BufferedPicture::keepPieces (const juce::Image& picture, const Runs& runs)
 {
     for (const auto& run : runs.opaque)
         pieces.push_back (
-            {run, juce::Image (juce::Image::RGB, run.getWidth(), run.getHeight(), false, juce::SoftwareImageType())});
+            {run, juce::Image (juce::Image::RGB, run.getWidth(), run.getHeight(), false, LargePictureType())});
     for (const auto& run : runs.blended)
         pieces.push_back (
-            {run, juce::Image (juce::Image::ARGB, run.getWidth(), run.getHeight(), false, juce::SoftwareImageType())});
+            {run, juce::Image (juce::Image::ARGB, run.getWidth(), run.getHeight(), false, LargePictureType())});
 
     // The pieces' rows copied on every thread, a few dozen rows at a time.
     constexpr int rowsAtATime = 64;

@@ -4,6 +4,11 @@
 
 #include <functional>
 
+namespace juce
+{
+class ComponentPeer;
+}
+
 // The few operating-system services the plug-in asks for itself: the user's special
 // folders, whether a path exists, the user's language, opening a document or a web page
 // with the user's own programs, and whether a window can be seen. Everything else goes
@@ -60,6 +65,15 @@ void dispatchQueuedWindowEvents();
 // sends it; a host that runs JUCE's messages only at its own idle ticks (Linux VST2 hosts) would
 // show them a tick or two late. Nothing to do on Windows. Message thread only.
 void flushWindowSystem();
+
+// Keeps the picture a window paints into for its next paint. JUCE on Linux drops a window's
+// picture 3 s after its last paint and makes a fresh one for the next: new shared memory, touched
+// page by page by the plug-in and by the X server, which costs a window shown again after a while
+// some 40 ms at 4K before anything shows. Call it at the window's display ticks while the window is
+// hidden: the picture (width x height x 4 bytes) then stays until the window goes or paints again.
+// Any repaint already waiting is done now, as JUCE's own tick would do next. Nothing to do on
+// Windows (JUCE's timer there cannot be held off). Message thread only.
+void keepWindowPicture (juce::ComponentPeer& window);
 
 // The two-letter language of a POSIX locale, from the first non-empty of LC_ALL, LC_MESSAGES
 // and LANG (any may be null): "C", "C.*" and "POSIX" give "", otherwise the part before '_',

@@ -50,6 +50,12 @@ void dispatchQueuedWindowEvents()
     juce::LinuxEventLoopInternal::invokeEventLoopCallbackForFd (connection);
 }
 
+void keepWindowPicture (juce::ComponentPeer& window)
+{
+    // With nothing to paint this only marks the picture as used now.
+    window.performAnyPendingRepaintsNow();
+}
+
 void flushWindowSystem()
 {
     auto* display = jucesDisplay();

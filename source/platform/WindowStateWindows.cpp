@@ -22,4 +22,7 @@ void dispatchQueuedWindowEvents() {}
 
 // A window's pixels reach the screen as JUCE draws them.
 void flushWindowSystem() {}
+
+// JUCE drops a window's picture on a timer of its own there, which a call cannot hold off.
+void keepWindowPicture (juce::ComponentPeer&) {}
 } // namespace Platform

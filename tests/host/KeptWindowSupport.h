@@ -9,6 +9,10 @@
 #include <juce_core/juce_core.h>
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace KeptWindow
@@ -94,6 +98,25 @@ inline constexpr Opening openings[] = {
     {3840, 2160, 2.0f, 1740, 1180},
     {3840, 2160, 4.0f, 2688, 1823},
 };
+
+// How many shared-memory segments of at least `bytes` this process made that still exist: on an X
+// server with shared memory, the pictures JUCE's windows paint into (one per window that has one).
+inline int sharedPicturesOfAtLeast (long long bytes)
+{
+    std::ifstream list ("/proc/sysvipc/shm");
+    std::string line;
+    std::getline (list, line); // the column names
+    int count = 0;
+    while (std::getline (list, line))
+    {
+        // key shmid perms size cpid ...
+        std::istringstream fields (line);
+        long long key = 0, id = 0, perms = 0, size = 0, creator = 0;
+        if (fields >> key >> id >> perms >> size >> creator && creator == (long long) getpid() && size >= bytes)
+            ++count;
+    }
+    return count;
+}
 
 // One sample of a decaying 100 Hz hit every quarter second (at 48 kHz), so that meters always move.
 inline float drumSample (long long sample, double sampleRate)

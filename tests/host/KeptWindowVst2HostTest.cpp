@@ -7,8 +7,8 @@
 //
 // The size the host reads first is the editor's final size (no other size is ever asked for), the
 // resize hint never shows, a hidden editor paints nothing (its connection to the display stays
-// silent) and paints again once shown, a reopening keeps the scale the settings file holds, and an
-// editor opened again on the same instance has the same size.
+// silent) but keeps its window's picture, and paints again once shown, a reopening keeps the scale
+// the settings file holds, and an editor opened again on the same instance has the same size.
 // Linux only: the editor is embedded in an X11 window of the test.
 #include "support/GuiTestSupport.h"
 #include "support/PrivateHome.h"
@@ -239,6 +239,9 @@ public:
             }
         }
         instance.dispatch (effEditIdle);
+        // The host keeps its own window's picture (JUCE drops one 3 s after its last paint): the
+        // pictures this process holds then change only by the editor's.
+        window.getPeer()->performAnyPendingRepaintsNow();
         const auto look = lookOf (window.getPeer()->getNativeHandle(), window.getWidth(), window.getHeight());
         hintShown = hintShown || look == Look::hint;
         return look;
@@ -351,11 +354,16 @@ TEST (KeptWindowVst2Host, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
             EXPECT_EQ (text (instance.editorSize()), text (first));
 
             const auto drawnBar = editor.topBarNow();
+            // The picture the editor's window paints into (none where the X server shares no memory).
+            const auto pictureBytes = (long long) first.x * first.y * 4;
+            const int pictures = sharedPicturesOfAtLeast (pictureBytes);
 
             // Closed: the host hides its window. Once the editor has noticed (when that is depends
-            // on the load), it paints nothing: a whole second passes without traffic on the
-            // plug-in's connection while its loop keeps being run, which an editor at work never
-            // allows with audio playing.
+            // on the load), it paints nothing: seconds pass without traffic on the plug-in's
+            // connection while its loop keeps being run, which an editor at work never allows with
+            // audio playing. They are more than the 3 s after which JUCE drops an unused window
+            // picture (which would be traffic too): the hidden editor keeps its picture, so that
+            // showing it again needs no fresh one.
             editor.hide();
             int lastCount = editor.turnsWithTraffic;
             auto quietSince = juce::Time::getMillisecondCounter();
@@ -369,9 +377,10 @@ TEST (KeptWindowVst2Host, FinalSizeAtOnceNoHintAndNothingPaintedWhileHidden)
                         lastCount = editor.turnsWithTraffic;
                         quietSince = now;
                     }
-                    return now - quietSince >= 1000;
+                    return now - quietSince >= 3500;
                 });
             EXPECT_TRUE (quiet) << "the hidden editor kept painting";
+            EXPECT_EQ (sharedPicturesOfAtLeast (pictureBytes), pictures) << "the hidden window's picture was dropped";
 
             // Opened again: the window back at the size read, then mapped. The editor paints again
             // (a window shown again shows nothing of its own until then), with no hint, and keeps

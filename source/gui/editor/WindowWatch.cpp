@@ -20,7 +20,11 @@ WindowWatch::~WindowWatch()
     listenTo (nullptr);
 }
 
-void WindowWatch::watch() { startTimer (checkIntervalMs); }
+void WindowWatch::watch()
+{
+    reportedHidden = false;
+    startTimer (checkIntervalMs);
+}
 
 void WindowWatch::stop() { stopTimer(); }
 
@@ -53,9 +57,15 @@ void WindowWatch::timerCallback()
     if (isShownNow())
         return;
     stopTimer();
+    reportedHidden = true;
     onHidden();
 }
 
-void WindowWatch::onVBlank() { Platform::dispatchQueuedWindowEvents(); }
+void WindowWatch::onVBlank()
+{
+    Platform::dispatchQueuedWindowEvents();
+    if (reportedHidden && window != nullptr)
+        Platform::keepWindowPicture (*window);
+}
 
 void WindowWatch::handleAsyncUpdate() { Platform::flushWindowSystem(); }

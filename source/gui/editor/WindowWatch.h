@@ -9,8 +9,10 @@
 // watching it looks a few times a second; once it has reported, nothing runs until the window is
 // painted again (the editor's paint asks isShownNow and wakes). At every tick of the window's
 // display timer it hands on the window system's events that were read but not handled, which a
-// host's loop would not wake for: the paint of a window shown again then comes at once. And it
-// sends a painted window's pixels to the window system as soon as the window has put them out.
+// host's loop would not wake for: the paint of a window shown again then comes at once. While the
+// window is hidden, those ticks also keep the picture the window paints into, so that that paint
+// needs no fresh one. And it sends a painted window's pixels to the window system as soon as the
+// window has put them out.
 class WindowWatch : private juce::Timer, private juce::ComponentPeer::VBlankListener, private juce::AsyncUpdater
 {
 public:
@@ -45,4 +47,6 @@ private:
     std::function<void()> onHidden;
     juce::ComponentPeer* window = nullptr;
     bool shown = false;
+    // onHidden was called and watching has not started again.
+    bool reportedHidden = false;
 };

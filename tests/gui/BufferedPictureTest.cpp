@@ -204,6 +204,65 @@ TEST (BufferedPicture, KeepsNoTransparentTilesAndCopiesOpaqueOnes)
     EXPECT_EQ (picture->getPieces()[0].image.getFormat(), juce::Image::ARGB);
 }
 
+// A picture component's buffer drawn ahead on helper threads: its first drawing takes the pieces
+// when the picture, its placement, its size and the window's scale are those it was drawn for, and
+// shows exactly what drawing it then would; after any change it draws what is there now.
+TEST (BufferedPicture, APictureDrawnAheadIsTakenOnlyWhileItIsStillTheSame)
+{
+    const auto makePicture = [] (juce::Colour colour)
+    {
+        juce::Image picture (juce::Image::ARGB, 120, 80, true);
+        juce::Graphics g (picture);
+        g.setGradientFill (juce::ColourGradient (colour, 10, 10, juce::Colours::transparentBlack, 120, 80, false));
+        g.fillEllipse (3.5f, 2.5f, 110.0f, 70.0f);
+        return picture;
+    };
+    const auto first = makePicture (juce::Colours::white), other = makePicture (juce::Colours::orange);
+
+    struct Change
+    {
+        const char* name;
+        std::function<void (juce::ImageComponent&)> apply;
+        float scaleDrawn, scaleShown;
+    };
+    const Change changes[] = {
+        {"nothing", [] (juce::ImageComponent&) {}, 1.0f, 1.0f},
+        {"nothing, at scale 2", [] (juce::ImageComponent&) {}, 2.0f, 2.0f},
+        {"the picture",
+         [&] (juce::ImageComponent& c) { c.setImage (other, juce::RectanglePlacement::stretchToFit); },
+         1.0f,
+         1.0f},
+        {"the placement",
+         [&] (juce::ImageComponent& c) { c.setImage (first, juce::RectanglePlacement::centred); },
+         1.0f,
+         1.0f},
+        {"the size", [] (juce::ImageComponent& c) { c.setSize (200, 150); }, 2.0f, 2.0f},
+        {"the window's scale", [] (juce::ImageComponent&) {}, 1.0f, 2.0f},
+        {"a scale that maps it whole (nothing drawn ahead)", [] (juce::ImageComponent&) {}, 1.25f, 1.25f},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        Backdrop backdrop, plainBackdrop;
+        juce::ImageComponent art, plain;
+        for (auto [b, c] : {std::pair (&backdrop, &art), std::pair (&plainBackdrop, &plain)})
+        {
+            b->setBounds (0, 0, 300, 200);
+            c->setBounds (13, 7, 251, 171);
+            c->setImage (first, juce::RectanglePlacement::stretchToFit);
+            b->addAndMakeVisible (*c);
+        }
+
+        BufferedPicture::drawAhead (art, change.scaleDrawn);
+        change.apply (art);
+        change.apply (plain);
+        BufferedPicture::setBuffered (art, true);
+        BufferedPicture::setBuffered (plain, true);
+        EXPECT_TRUE (samePixels (render (backdrop, change.scaleShown), render (plainBackdrop, change.scaleShown)));
+        EXPECT_EQ (art.getProperties().size(), 0) << "the drawing ahead was kept after the first drawing";
+    }
+}
+
 // An image button resamples its picture once into its buffer; what it shows is what it showed
 // when it resampled the picture on every paint, within one level: the resampling works out a
 // pixel's place in floats from the button's own corner instead of the window's, which may round

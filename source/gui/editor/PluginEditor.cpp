@@ -90,6 +90,7 @@ KQ_Plugin_Template_Editor::KQ_Plugin_Template_Editor (KQ_Plugin_Template& p)
     addAndMakeVisible (*browser);
 
     initialiseEditor();
+    drawPicturesAhead();
 }
 
 void KQ_Plugin_Template_Editor::initialiseEditor()
@@ -134,6 +135,17 @@ void KQ_Plugin_Template_Editor::timerCallback()
         repaint();
         window->performAnyPendingRepaintsNow();
     }
+}
+
+void KQ_Plugin_Template_Editor::drawPicturesAhead()
+{
+    // The window's pixel scale is not known before its first paint: the display's is the likely
+    // one, and a wrong guess only costs the helpers' time.
+    const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    const float pixelScale = (float) (display != nullptr ? display->scale : 1.0) *
+                             juce::Component::getApproximateScaleFactorForComponent (this);
+    BufferedPicture::drawAhead (*editorBackground, pixelScale);
+    panel->drawPicturesAhead (pixelScale);
 }
 
 void KQ_Plugin_Template_Editor::sleep()

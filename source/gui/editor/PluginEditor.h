@@ -84,6 +84,9 @@ private:
 
     void timerCallback() override;
     void initialiseEditor();
+    // The large pictures that the first paint would draw, drawn ahead on helper threads while the
+    // host builds the window around the editor.
+    void drawPicturesAhead();
 
     // While its window is hidden the editor sleeps: the meters and the graph stop their timers and
     // paint nothing. The first paint of the window shown again wakes them, with what is current.

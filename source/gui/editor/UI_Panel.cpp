@@ -70,6 +70,12 @@ void UI_Panel::setBackgroundForMode (int mode)
     }
 }
 
+void UI_Panel::drawPicturesAhead (float pixelScale)
+{
+    BufferedPicture::drawAhead (*backgroundImage, pixelScale);
+    BufferedPicture::drawAhead (*meterScaleImage, pixelScale);
+}
+
 void UI_Panel::bufferImagesOnce()
 {
     if (imagesBuffered)

@@ -26,6 +26,8 @@ public:
     void setBackgroundForMode (int mode);
     // Switches both image components to buffered drawing, once.
     void bufferImagesOnce();
+    // Starts drawing both pictures for their buffers ahead, for a window of this pixel scale.
+    void drawPicturesAhead (float pixelScale);
 
     // The floor whose pictures are shown for an option value: -60, -50, -40, -30, -20 or -10
     // compared exactly; any other value shows the -30 pictures.

@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <future>
 #include <optional>
+#include <system_error>
 #include <typeinfo>
 
 BufferedPicture::BufferedPicture (juce::Component& c, WhenScaled scaled)
@@ -233,12 +235,106 @@ void clearRows (const juce::Image::BitmapData& data, int width, int firstRow, in
 }
 } // namespace
 
+// The pieces of a plain picture component's buffer, drawn on a helper thread from copies of what
+// the drawing needs. Kept in the component's properties until its buffer's first drawing takes it.
+class BufferedPicture::Ahead : public juce::ReferenceCountedObject
+{
+public:
+    using Ptr = juce::ReferenceCountedObjectPtr<Ahead>;
+
+    Ahead (const juce::ImageComponent& component, int w, int h, float pixelScale)
+        : shown (component.getImage())
+        , placement (component.getImagePlacement())
+        , bounds (component.getLocalBounds())
+        , size (w, h)
+        , scale (pixelScale)
+    {
+        // Copies, not the component: it may change or go while the helper draws.
+        pieces = std::async (std::launch::async,
+                             [shown = shown, placement = placement, ownBounds = bounds.toFloat(), w, h, pixelScale]
+                             {
+                                 const juce::Image picture (juce::Image::ARGB, w, h, true, LargePictureType());
+                                 const auto runs = drawInBands (picture,
+                                                                pixelScale,
+                                                                true,
+                                                                true,
+                                                                [&] (juce::Graphics& g)
+                                                                {
+                                                                    g.setOpacity (1.0f);
+                                                                    g.drawImage (shown, ownBounds, placement);
+                                                                });
+                                 return piecesOf (picture, runs);
+                             });
+    }
+
+    static constexpr const char* property = "bufferedPictureAhead";
+
+    // The drawing waiting in the component's properties, taken out of them.
+    static Ptr takeFrom (juce::Component& component)
+    {
+        auto& properties = component.getProperties();
+        if (!properties.contains (property))
+            return nullptr;
+        Ptr ahead = dynamic_cast<Ahead*> (properties[property].getObject());
+        properties.remove (property);
+        return ahead;
+    }
+
+    // Whether this is the drawing the component's buffer would make now.
+    bool isFor (const juce::Component& component, int w, int h, float pixelScale) const
+    {
+        const auto* plain = plainPictureOf (component);
+        return plain != nullptr && plain->getImage() == shown && plain->getImagePlacement() == placement &&
+               component.getLocalBounds() == bounds && size == juce::Point<int> (w, h) && scale == pixelScale &&
+               pieces.valid();
+    }
+
+    // Waits for the helper.
+    std::vector<Piece> takePieces() { return pieces.get(); }
+
+private:
+    const juce::Image shown;
+    const juce::RectanglePlacement placement;
+    const juce::Rectangle<int> bounds;
+    const juce::Point<int> size;
+    const float scale;
+    // Its destruction waits for the helper.
+    std::future<std::vector<Piece>> pieces;
+};
+
+void BufferedPicture::drawAhead (juce::Component& component, float pixelScale)
+{
+    // Only a picture that maps one to one onto the window's pixels is kept in pieces (see paint).
+    const auto* plain = plainPictureOf (component);
+    const auto bounds = component.getLocalBounds();
+    const auto scaled = bounds * pixelScale;
+    const bool oneToOne = std::abs ((float) scaled.getWidth() - (float) bounds.getWidth() * pixelScale) < 0.001f &&
+                          std::abs ((float) scaled.getHeight() - (float) bounds.getHeight() * pixelScale) < 0.001f;
+    if (plain == nullptr || !plain->getImage().isValid() || scaled.isEmpty() || !oneToOne)
+        return;
+    try
+    {
+        component.getProperties().set (Ahead::property,
+                                       new Ahead (*plain, scaled.getWidth(), scaled.getHeight(), pixelScale));
+    }
+    catch (const std::system_error&)
+    {
+        // No helper thread: the buffer draws the picture itself.
+    }
+}
+
 void BufferedPicture::draw (int w, int h, float scale, bool oneToOne)
 {
     pieces.clear();
     pictureBounds = {w, h};
     pictureScale = scale;
     valid = true;
+
+    if (auto ahead = Ahead::takeFrom (owner); ahead != nullptr && oneToOne && ahead->isFor (owner, w, h, scale))
+    {
+        pieces = ahead->takePieces();
+        return;
+    }
 
     // Drawn as JUCE draws a buffered component: into the scratch picture when only pieces of it are
     // kept, else into a picture of its own.
@@ -248,7 +344,7 @@ void BufferedPicture::draw (int w, int h, float scale, bool oneToOne)
     const juce::Image picture = loan ? loan->picture : juce::Image (juce::Image::ARGB, w, h, true, LargePictureType());
     const auto runs = paintInto (picture, scale, !loan || loan->cleared, oneToOne);
     if (oneToOne)
-        keepPieces (picture, runs);
+        pieces = piecesOf (picture, runs);
     else
         pieces.push_back ({{0, 0, w, h}, picture});
 }
@@ -258,54 +354,71 @@ BufferedPicture::Runs BufferedPicture::paintInto (const juce::Image& picture, fl
     // A large picture is shared out in bands of whole rows of tiles, each band on a thread of its
     // own: its drawing, where the component allows that, and the measuring of its tiles.
     const int w = picture.getWidth(), h = picture.getHeight();
-    const int threads = PictureBands::threadsFor (w, h);
-    const auto bands = PictureBands::bandsOf (w, h, tileSize, threads);
+    const bool severalBands = PictureBands::bandsOf (w, h, tileSize, PictureBands::threadsFor (w, h)).size() > 1;
     // Only a component that paints nothing but itself, without an effect, can be drawn in bands.
-    const bool alone = bands.size() > 1 && owner.getNumChildComponents() == 0 && owner.getComponentEffect() == nullptr;
+    const bool alone = severalBands && owner.getNumChildComponents() == 0 && owner.getComponentEffect() == nullptr;
     const auto* plainPicture = alone ? plainPictureOf (owner) : nullptr;
     auto* painter = alone && plainPicture == nullptr ? dynamic_cast<BandedPainter*> (&owner) : nullptr;
-    const bool inBands = plainPicture != nullptr || painter != nullptr;
 
-    std::vector<std::unique_ptr<juce::LowLevelGraphicsContext>> bandContexts;
-    if (inBands)
+    if (plainPicture != nullptr)
     {
-        bandContexts = PictureBands::contextsFor (picture, bands);
-        if (painter != nullptr)
-            painter->prepareBands();
+        // ImageComponent::paint, in each band.
+        const juce::Image shown = plainPicture->getImage();
+        const auto placement = plainPicture->getImagePlacement();
+        const auto ownBounds = owner.getLocalBounds().toFloat();
+        return drawInBands (picture,
+                            scale,
+                            cleared,
+                            measure,
+                            [&] (juce::Graphics& g)
+                            {
+                                g.setOpacity (1.0f);
+                                g.drawImage (shown, ownBounds, placement);
+                            });
     }
-    else
+    if (painter != nullptr)
     {
-        if (!cleared)
-            juce::Image (picture).clear (picture.getBounds());
+        painter->prepareBands();
+        return drawInBands (picture, scale, cleared, measure, [&] (juce::Graphics& g) { painter->paintBand (g); });
+    }
+
+    if (!cleared)
+        juce::Image (picture).clear (picture.getBounds());
+    {
         juce::Graphics pictureGraphics (picture);
         pictureGraphics.addTransform (juce::AffineTransform::scale (scale));
         owner.paintEntireComponent (pictureGraphics, true);
     }
+    return drawInBands (picture, scale, true, measure, nullptr);
+}
+
+BufferedPicture::Runs BufferedPicture::drawInBands (const juce::Image& picture,
+                                                    float scale,
+                                                    bool cleared,
+                                                    bool measure,
+                                                    const std::function<void (juce::Graphics&)>& drawBand)
+{
+    const int w = picture.getWidth(), h = picture.getHeight();
+    const int threads = PictureBands::threadsFor (w, h);
+    const auto bands = PictureBands::bandsOf (w, h, tileSize, threads);
+    std::vector<std::unique_ptr<juce::LowLevelGraphicsContext>> bandContexts;
+    if (drawBand)
+        bandContexts = PictureBands::contextsFor (picture, bands);
 
     std::vector<Runs> runsOf (bands.size());
-    const juce::Image shown = plainPicture != nullptr ? plainPicture->getImage() : juce::Image();
-    const auto placement = plainPicture != nullptr ? plainPicture->getImagePlacement() : juce::RectanglePlacement();
-    const auto ownBounds = owner.getLocalBounds().toFloat();
     const juce::Image::BitmapData data (picture, juce::Image::BitmapData::readWrite);
     ParallelWork::forEachIndex (bands.size(),
                                 threads,
                                 [&] (size_t index)
                                 {
                                     const auto band = bands[index];
-                                    if (inBands)
+                                    if (drawBand)
                                     {
                                         if (!cleared)
                                             clearRows (data, w, band.getY(), band.getBottom());
                                         juce::Graphics g (*bandContexts[index]);
                                         g.addTransform (juce::AffineTransform::scale (scale));
-                                        if (painter != nullptr)
-                                            painter->paintBand (g);
-                                        else
-                                        {
-                                            // ImageComponent::paint, in this band.
-                                            g.setOpacity (1.0f);
-                                            g.drawImage (shown, ownBounds, placement);
-                                        }
+                                        drawBand (g);
                                     }
                                     if (measure)
                                     {
@@ -330,8 +443,9 @@ BufferedPicture::Runs BufferedPicture::paintInto (const juce::Image& picture, fl
 
 // The pieces, like every picture drawn here, are LargePictureType pictures: the first drawing of a
 // large editor then touches fresh memory a few large pages at a time, not 4 KB at a time.
-void BufferedPicture::keepPieces (const juce::Image& picture, const Runs& runs)
+std::vector<BufferedPicture::Piece> BufferedPicture::piecesOf (const juce::Image& picture, const Runs& runs)
 {
+    std::vector<Piece> pieces;
     for (const auto& run : runs.opaque)
         pieces.push_back (
             {run, juce::Image (juce::Image::RGB, run.getWidth(), run.getHeight(), false, LargePictureType())});
@@ -361,4 +475,5 @@ void BufferedPicture::keepPieces (const juce::Image& picture, const Runs& runs)
             const auto& target = *targets[i];
             copyRows (data, pieces[i].area.getPosition(), target, row, std::min (target.height, row + rowsAtATime));
         });
+    return pieces;
 }

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <vector>
 
 // A component drawn once into a picture and shown from it, as JUCE's buffered-to-image mode does,
@@ -46,6 +47,13 @@ public:
     static void setBuffered (juce::Component& component, bool buffered, WhenScaled whenScaled = WhenScaled::keepWhole);
     static bool isBuffered (const juce::Component& component);
 
+    // Starts drawing, on helper threads, the picture that a buffer of `component` (a JUCE
+    // ImageComponent; anything else is left alone) would draw at its present size and picture for
+    // a window of this pixel scale. The buffer's first drawing takes it instead of drawing, when
+    // neither has changed meanwhile: a window's first paint then does not wait for the drawing of
+    // its large pictures, which is done while the host is still building the window.
+    static void drawAhead (juce::Component& component, float pixelScale);
+
     void paint (juce::Graphics&) override;
     bool invalidateAll() override;
     bool invalidate (const juce::Rectangle<int>& area) override;
@@ -62,6 +70,8 @@ public:
     const std::vector<Piece>& getPieces() const noexcept { return pieces; }
 
 private:
+    class Ahead;
+
     juce::Component& owner;
     WhenScaled whenScaled;
     std::vector<Piece> pieces;
@@ -79,8 +89,15 @@ private:
     // Paints the component into the picture (cleared first unless `cleared`) and, where `measure`,
     // measures its tiles.
     Runs paintInto (const juce::Image& picture, float scale, bool cleared, bool measure);
-    // Keeps copies of the picture's runs as the pieces.
-    void keepPieces (const juce::Image& picture, const Runs& runs);
+    // Draws a picture in bands of rows on several threads, with `drawBand` on each band where it is
+    // given (the picture is cleared first unless `cleared`), and, where `measure`, measures its tiles.
+    static Runs drawInBands (const juce::Image& picture,
+                             float scale,
+                             bool cleared,
+                             bool measure,
+                             const std::function<void (juce::Graphics&)>& drawBand);
+    // Copies of the picture's runs, as pieces.
+    static std::vector<Piece> piecesOf (const juce::Image& picture, const Runs& runs);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BufferedPicture)
 };

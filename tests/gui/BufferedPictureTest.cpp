@@ -243,22 +243,27 @@ TEST (BufferedPicture, APictureDrawnAheadIsTakenOnlyWhileItIsStillTheSame)
     for (const auto& change : changes)
     {
         SCOPED_TRACE (change.name);
+        // Large enough to be drawn ahead (a million pixels).
         Backdrop backdrop, plainBackdrop;
         juce::ImageComponent art, plain;
         for (auto [b, c] : {std::pair (&backdrop, &art), std::pair (&plainBackdrop, &plain)})
         {
-            b->setBounds (0, 0, 300, 200);
-            c->setBounds (13, 7, 251, 171);
+            b->setBounds (0, 0, 1300, 900);
+            c->setBounds (13, 7, 1251, 871);
             c->setImage (first, juce::RectanglePlacement::stretchToFit);
             b->addAndMakeVisible (*c);
         }
 
         BufferedPicture::drawAhead (art, change.scaleDrawn);
+        // Drawn ahead unless its pixels would not lie one to one on the window's.
+        EXPECT_EQ (art.getProperties().size(), change.scaleDrawn == 1.25f ? 0 : 1);
         change.apply (art);
         change.apply (plain);
         BufferedPicture::setBuffered (art, true);
         BufferedPicture::setBuffered (plain, true);
-        EXPECT_TRUE (samePixels (render (backdrop, change.scaleShown), render (plainBackdrop, change.scaleShown)));
+        const auto shown = [&] (Backdrop& b)
+        { return b.createComponentSnapshot (b.getLocalBounds(), true, change.scaleShown); };
+        EXPECT_TRUE (samePixels (shown (backdrop), shown (plainBackdrop)));
         EXPECT_EQ (art.getProperties().size(), 0) << "the drawing ahead was kept after the first drawing";
     }
 }

@@ -292,22 +292,28 @@ public:
         , scale (pixelScale)
     {
         // Copies, not the component: it may change or go while the helper draws.
-        pieces = std::async (std::launch::async,
-                             [shown = shown, placement = placement, ownBounds = bounds.toFloat(), w, h, pixelScale]
-                             {
-                                 const juce::Image picture (juce::Image::ARGB, w, h, true, LargePictureType());
-                                 const auto runs = drawInBands (picture,
-                                                                pixelScale,
-                                                                true,
-                                                                true,
-                                                                [&] (juce::Graphics& g)
-                                                                {
-                                                                    g.setOpacity (1.0f);
-                                                                    g.drawImage (shown, ownBounds, placement);
-                                                                });
-                                 return piecesOf (picture, runs);
-                             });
+        pieces = std::async (
+            std::launch::async,
+            [shown = shown, placement = placement, ownBounds = bounds.toFloat(), w, h, pixelScale, stop = &dropped]
+            {
+                const juce::Image picture (juce::Image::ARGB, w, h, true, LargePictureType());
+                const auto runs = drawInBands (
+                    picture,
+                    pixelScale,
+                    true,
+                    true,
+                    [&] (juce::Graphics& g)
+                    {
+                        g.setOpacity (1.0f);
+                        g.drawImage (shown, ownBounds, placement);
+                    },
+                    stop);
+                return piecesOf (picture, runs, stop);
+            });
     }
+
+    // A drawing nobody took (its component changed or went first) stops at its next band.
+    ~Ahead() override { dropped = true; }
 
     static constexpr const char* property = "bufferedPictureAhead";
 
@@ -340,9 +346,17 @@ private:
     const juce::Rectangle<int> bounds;
     const juce::Point<int> size;
     const float scale;
-    // Its destruction waits for the helper.
+    std::atomic<bool> dropped{false};
+    // Its destruction (before the flag's) waits for the helper.
     std::future<std::vector<Piece>> pieces;
 };
+
+namespace
+{
+// A smaller picture takes the first paint a few milliseconds: helpers drawing it ahead would only
+// compete with the opening for the cores.
+constexpr long long smallestPictureDrawnAhead = 1000 * 1000;
+} // namespace
 
 void BufferedPicture::drawAhead (juce::Component& component, float pixelScale)
 {
@@ -352,7 +366,8 @@ void BufferedPicture::drawAhead (juce::Component& component, float pixelScale)
     const auto scaled = bounds * pixelScale;
     const bool oneToOne = std::abs ((float) scaled.getWidth() - (float) bounds.getWidth() * pixelScale) < 0.001f &&
                           std::abs ((float) scaled.getHeight() - (float) bounds.getHeight() * pixelScale) < 0.001f;
-    if (plain == nullptr || !plain->getImage().isValid() || scaled.isEmpty() || !oneToOne)
+    if (plain == nullptr || !plain->getImage().isValid() || !oneToOne ||
+        (long long) scaled.getWidth() * scaled.getHeight() < smallestPictureDrawnAhead)
         return;
     try
     {
@@ -439,7 +454,8 @@ BufferedPicture::Runs BufferedPicture::drawInBands (const juce::Image& picture,
                                                     float scale,
                                                     bool cleared,
                                                     bool measure,
-                                                    const std::function<void (juce::Graphics&)>& drawBand)
+                                                    const std::function<void (juce::Graphics&)>& drawBand,
+                                                    const std::atomic<bool>* stop)
 {
     const int w = picture.getWidth(), h = picture.getHeight();
     const int threads = PictureBands::threadsFor (w, h);
@@ -454,6 +470,8 @@ BufferedPicture::Runs BufferedPicture::drawInBands (const juce::Image& picture,
                                 threads,
                                 [&] (size_t index)
                                 {
+                                    if (stop != nullptr && stop->load (std::memory_order_relaxed))
+                                        return;
                                     const auto band = bands[index];
                                     if (drawBand)
                                     {
@@ -486,7 +504,8 @@ BufferedPicture::Runs BufferedPicture::drawInBands (const juce::Image& picture,
 
 // The pieces, like every picture drawn here, are LargePictureType pictures: the first drawing of a
 // large editor then touches fresh memory a few large pages at a time, not 4 KB at a time.
-std::vector<BufferedPicture::Piece> BufferedPicture::piecesOf (const juce::Image& picture, const Runs& runs)
+std::vector<BufferedPicture::Piece>
+BufferedPicture::piecesOf (const juce::Image& picture, const Runs& runs, const std::atomic<bool>* stop)
 {
     std::vector<Piece> pieces;
     for (const auto& run : runs.opaque)
@@ -514,6 +533,8 @@ std::vector<BufferedPicture::Piece> BufferedPicture::piecesOf (const juce::Image
         PictureBands::threadsFor (picture.getWidth(), picture.getHeight()),
         [&] (size_t c)
         {
+            if (stop != nullptr && stop->load (std::memory_order_relaxed))
+                return;
             const auto [i, row] = chunks[c];
             const auto& target = *targets[i];
             copyRows (data, pieces[i].area.getPosition(), target, row, std::min (target.height, row + rowsAtATime));

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
 #include <functional>
 #include <vector>
 
@@ -49,9 +50,10 @@ public:
 
     // Starts drawing, on helper threads, the picture that a buffer of `component` (a JUCE
     // ImageComponent; anything else is left alone) would draw at its present size and picture for
-    // a window of this pixel scale. The buffer's first drawing takes it instead of drawing, when
-    // neither has changed meanwhile: a window's first paint then does not wait for the drawing of
-    // its large pictures, which is done while the host is still building the window.
+    // a window of this pixel scale, when it is large (a million pixels or more). The buffer's first
+    // drawing takes it instead of drawing, when neither has changed meanwhile: a window's first
+    // paint then does not wait for the drawing of its large pictures, which is done while the host
+    // is still building the window.
     static void drawAhead (juce::Component& component, float pixelScale);
 
     // Copies an area of a buffered component's picture (in the component's coordinates) into an
@@ -100,13 +102,16 @@ private:
     Runs paintInto (const juce::Image& picture, float scale, bool cleared, bool measure);
     // Draws a picture in bands of rows on several threads, with `drawBand` on each band where it is
     // given (the picture is cleared first unless `cleared`), and, where `measure`, measures its tiles.
+    // Once `stop` is set, the bands not yet begun are left out.
     static Runs drawInBands (const juce::Image& picture,
                              float scale,
                              bool cleared,
                              bool measure,
-                             const std::function<void (juce::Graphics&)>& drawBand);
-    // Copies of the picture's runs, as pieces.
-    static std::vector<Piece> piecesOf (const juce::Image& picture, const Runs& runs);
+                             const std::function<void (juce::Graphics&)>& drawBand,
+                             const std::atomic<bool>* stop = nullptr);
+    // Copies of the picture's runs, as pieces (left unfilled once `stop` is set).
+    static std::vector<Piece>
+    piecesOf (const juce::Image& picture, const Runs& runs, const std::atomic<bool>* stop = nullptr);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BufferedPicture)
 };

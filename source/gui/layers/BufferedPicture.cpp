@@ -297,17 +297,7 @@ public:
             [shown = shown, placement = placement, ownBounds = bounds.toFloat(), w, h, pixelScale, stop = &dropped]
             {
                 const juce::Image picture (juce::Image::ARGB, w, h, true, LargePictureType());
-                const auto runs = drawInBands (
-                    picture,
-                    pixelScale,
-                    true,
-                    true,
-                    [&] (juce::Graphics& g)
-                    {
-                        g.setOpacity (1.0f);
-                        g.drawImage (shown, ownBounds, placement);
-                    },
-                    stop);
+                const auto runs = drawPlainPicture (picture, pixelScale, true, true, shown, placement, ownBounds, stop);
                 return piecesOf (picture, runs, stop);
             });
     }
@@ -419,21 +409,13 @@ BufferedPicture::Runs BufferedPicture::paintInto (const juce::Image& picture, fl
     auto* painter = alone && plainPicture == nullptr ? dynamic_cast<BandedPainter*> (&owner) : nullptr;
 
     if (plainPicture != nullptr)
-    {
-        // ImageComponent::paint, in each band.
-        const juce::Image shown = plainPicture->getImage();
-        const auto placement = plainPicture->getImagePlacement();
-        const auto ownBounds = owner.getLocalBounds().toFloat();
-        return drawInBands (picture,
-                            scale,
-                            cleared,
-                            measure,
-                            [&] (juce::Graphics& g)
-                            {
-                                g.setOpacity (1.0f);
-                                g.drawImage (shown, ownBounds, placement);
-                            });
-    }
+        return drawPlainPicture (picture,
+                                 scale,
+                                 cleared,
+                                 measure,
+                                 plainPicture->getImage(),
+                                 plainPicture->getImagePlacement(),
+                                 owner.getLocalBounds().toFloat());
     if (painter != nullptr)
     {
         painter->prepareBands();
@@ -448,6 +430,29 @@ BufferedPicture::Runs BufferedPicture::paintInto (const juce::Image& picture, fl
         owner.paintEntireComponent (pictureGraphics, true);
     }
     return drawInBands (picture, scale, true, measure, nullptr);
+}
+
+BufferedPicture::Runs BufferedPicture::drawPlainPicture (const juce::Image& picture,
+                                                         float scale,
+                                                         bool cleared,
+                                                         bool measure,
+                                                         const juce::Image& shown,
+                                                         juce::RectanglePlacement placement,
+                                                         juce::Rectangle<float> bounds,
+                                                         const std::atomic<bool>* stop)
+{
+    // ImageComponent::paint, in each band.
+    return drawInBands (
+        picture,
+        scale,
+        cleared,
+        measure,
+        [&] (juce::Graphics& g)
+        {
+            g.setOpacity (1.0f);
+            g.drawImage (shown, bounds, placement);
+        },
+        stop);
 }
 
 BufferedPicture::Runs BufferedPicture::drawInBands (const juce::Image& picture,

@@ -109,6 +109,15 @@ private:
                              bool measure,
                              const std::function<void (juce::Graphics&)>& drawBand,
                              const std::atomic<bool>* stop = nullptr);
+    // drawInBands with what a JUCE ImageComponent showing `shown` at `bounds` paints.
+    static Runs drawPlainPicture (const juce::Image& picture,
+                                  float scale,
+                                  bool cleared,
+                                  bool measure,
+                                  const juce::Image& shown,
+                                  juce::RectanglePlacement placement,
+                                  juce::Rectangle<float> bounds,
+                                  const std::atomic<bool>* stop = nullptr);
     // Copies of the picture's runs, as pieces (left unfilled once `stop` is set).
     static std::vector<Piece>
     piecesOf (const juce::Image& picture, const Runs& runs, const std::atomic<bool>* stop = nullptr);

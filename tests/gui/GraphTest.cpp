@@ -1,7 +1,6 @@
 #include "gui/graph/CompCurve.h"
 #include "gui/graph/GR_Graph_Master.h"
 #include "gui/graph/GainReduction_Curve.h"
-#include "gui/layers/BufferedPicture.h"
 #include "gui/layers/WindowPixels.h"
 #include "support/GuiTestSupport.h"
 #include "support/PaddedRgbImage.h"
@@ -654,51 +653,6 @@ TEST_F (GraphTest, ComposedGraphShowsTheLayersPaintedOneByOne)
         EXPECT_FALSE (composed.graph.getCurveView().isAnimating()) << c.name;
         EXPECT_FALSE (composed.graph.isCurveOverHistory()) << c.name;
         EXPECT_TRUE (layered.graph.isCurveOverHistory()) << c.name;
-    }
-}
-
-// Over a buffered backdrop (the editor's background) the graph takes the backdrop's pixels from
-// its buffer instead of painting the backdrop again for its own layers, and shows what it shows
-// over a backdrop that paints itself, within two levels (the backdrop's picture is resampled once
-// for the whole backdrop rather than again from the graph's corner, which may round the other
-// way); at a layout scale that puts the graph between pixels too.
-TEST_F (GraphTest, GraphOverABufferedBackdropTakesItsPixelsFromTheBuffer)
-{
-    struct CountedBackdrop : juce::ImageComponent
-    {
-        void paint (juce::Graphics& g) override
-        {
-            ++paints;
-            juce::ImageComponent::paint (g);
-        }
-        int paints = 0;
-    };
-    setParameters (-18.0, 4.0, 6.0);
-    for (float uiScale : {1.0f, 1.37f})
-    {
-        SCOPED_TRACE (uiScale);
-        GraphOverBackdrop plain (processor, uiScale), buffered (processor, uiScale);
-        // A picture half the size, so that the backdrop resamples it.
-        const auto picture = GraphOverBackdrop::picture (plain.parent.getWidth() / 2, plain.parent.getHeight() / 2, 3);
-        plain.backdrop.setImage (picture, juce::RectanglePlacement::stretchToFit);
-        plain.graph.setBackdrop (&plain.backdrop);
-
-        CountedBackdrop counted;
-        buffered.parent.removeChildComponent (&buffered.backdrop);
-        counted.setBounds (buffered.parent.getLocalBounds());
-        counted.setImage (picture, juce::RectanglePlacement::stretchToFit);
-        buffered.parent.addAndMakeVisible (counted);
-        counted.toBack();
-        buffered.graph.setBackdrop (&counted);
-        BufferedPicture::setBuffered (counted, true);
-
-        for (int i = 0; i < 3; ++i)
-            for (auto* side : {&plain, &buffered})
-                side->tick (drum (i));
-        const auto whole = [] (GraphOverBackdrop& side)
-        { return side.parent.createComponentSnapshot (side.parent.getLocalBounds(), true, 1.0f); };
-        EXPECT_LE (largestDifference (whole (buffered), whole (plain)), 2);
-        EXPECT_EQ (counted.paints, 1) << "the graph painted the buffered backdrop again";
     }
 }
 

@@ -4,7 +4,6 @@
 #include "GainReduction_Curve.h"
 #include "core/PluginProcessor.h"
 #include "core/UserSettings.h"
-#include "gui/layers/BufferedPicture.h"
 #include "gui/layers/LargePictures.h"
 #include "gui/layout/LayoutTable.h"
 
@@ -114,16 +113,11 @@ GR_Graph_Master::keep (KeptLayer& layer, juce::Component& component, const Layer
     else
         layer.image.clear (layer.image.getBounds());
     layer.key = key;
-    // A buffered component drawn at this scale gives the pixels the window shows of it; anything
-    // else paints them.
-    if (!BufferedPicture::copyArea (component, key.area, key.scale, layer.image))
-    {
-        juce::Graphics g (layer.image);
-        g.addTransform (juce::AffineTransform::scale ((float) key.width / (float) key.area.getWidth(),
-                                                      (float) key.height / (float) key.area.getHeight()));
-        g.setOrigin (-key.area.getPosition());
-        component.paintEntireComponent (g, true);
-    }
+    juce::Graphics g (layer.image);
+    g.addTransform (juce::AffineTransform::scale ((float) key.width / (float) key.area.getWidth(),
+                                                  (float) key.height / (float) key.area.getHeight()));
+    g.setOrigin (-key.area.getPosition());
+    component.paintEntireComponent (g, true);
     layer.analyse();
     return layer;
 }

@@ -50,48 +50,6 @@ void BufferedPicture::releaseResources()
     valid = false;
 }
 
-bool BufferedPicture::copyArea (const juce::Component& component,
-                                juce::Rectangle<int> area,
-                                float pixelScale,
-                                const juce::Image& target)
-{
-    const auto* picture = dynamic_cast<const BufferedPicture*> (component.getCachedComponentImage());
-    if (picture == nullptr || !picture->valid || !picture->piecesOneToOne || picture->pictureScale != pixelScale ||
-        target.getFormat() != juce::Image::ARGB)
-        return false;
-    const auto exact = area.toFloat() * pixelScale;
-    const auto pixels = exact.toNearestInt();
-    const auto whole = [] (float a, int b) { return std::abs (a - (float) b) < 0.001f; };
-    if (!whole (exact.getX(), pixels.getX()) || !whole (exact.getY(), pixels.getY()) ||
-        !whole (exact.getWidth(), pixels.getWidth()) || !whole (exact.getHeight(), pixels.getHeight()) ||
-        pixels.getWidth() != target.getWidth() || pixels.getHeight() != target.getHeight() ||
-        !picture->pictureBounds.contains (pixels))
-        return false;
-
-    // Where no piece lies the picture is transparent.
-    juce::Image (target).clear (target.getBounds());
-    const juce::Image::BitmapData to (target, juce::Image::BitmapData::writeOnly);
-    for (const auto& piece : picture->pieces)
-    {
-        const auto overlap = piece.area.getIntersection (pixels);
-        if (overlap.isEmpty())
-            continue;
-        const juce::Image::BitmapData from (piece.image, juce::Image::BitmapData::readOnly);
-        for (int y = overlap.getY(); y < overlap.getBottom(); ++y)
-        {
-            const auto* source = from.getPixelPointer (overlap.getX() - piece.area.getX(), y - piece.area.getY());
-            auto* row = to.getPixelPointer (overlap.getX() - pixels.getX(), y - pixels.getY());
-            if (from.pixelFormat == juce::Image::RGB)
-                for (int x = 0; x < overlap.getWidth(); ++x)
-                    reinterpret_cast<juce::PixelARGB*> (row + x * to.pixelStride)
-                        ->set (*reinterpret_cast<const juce::PixelRGB*> (source + x * from.pixelStride));
-            else
-                std::copy_n (source, (size_t) overlap.getWidth() * (size_t) from.pixelStride, row);
-        }
-    }
-    return true;
-}
-
 void BufferedPicture::paint (juce::Graphics& g)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
@@ -376,7 +334,6 @@ void BufferedPicture::draw (int w, int h, float scale, bool oneToOne)
     pictureBounds = {w, h};
     pictureScale = scale;
     valid = true;
-    piecesOneToOne = oneToOne;
 
     if (auto ahead = Ahead::takeFrom (owner); ahead != nullptr && oneToOne && ahead->isFor (owner, w, h, scale))
     {

@@ -56,14 +56,6 @@ public:
     // is still building the window.
     static void drawAhead (juce::Component& component, float pixelScale);
 
-    // Copies an area of a buffered component's picture (in the component's coordinates) into an
-    // ARGB picture of that area at `pixelScale`, when the component's buffer is drawn at that scale
-    // in pieces that lie one to one on a window's pixels: the pixels a window shows of it there.
-    // Otherwise (not buffered, not drawn yet or since its last change, another scale) returns false
-    // having changed nothing.
-    static bool
-    copyArea (const juce::Component& component, juce::Rectangle<int> area, float pixelScale, const juce::Image& target);
-
     void paint (juce::Graphics&) override;
     bool invalidateAll() override;
     bool invalidate (const juce::Rectangle<int>& area) override;
@@ -88,7 +80,6 @@ private:
     juce::Rectangle<int> pictureBounds; // the picture's size; empty until drawn
     float pictureScale = 0.0f;
     bool valid = false;
-    bool piecesOneToOne = false; // the pieces lie one to one on the picture's pixels
 
     // The runs of tiles of a picture with and without transparent pixels.
     struct Runs

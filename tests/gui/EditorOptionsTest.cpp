@@ -308,5 +308,33 @@ TEST_F (EditorOptions, ChangesReachTheNextProcessorsEditor)
     EXPECT_EQ (A::meters (*second).getFloorDb(), -50.0);
     EXPECT_EQ (A::browser (*second).menuSection->meterScaleKnob->knob->getValue(), -50.0);
     EXPECT_EQ (A::mainPanel (*second).graphBackKnob->knob->getValue(), 0.25);
+
+    // The saved values are how the editor is built, not changes: each knob points at its value,
+    // and once the messages of the opening are handled no option change waits for the paint (which
+    // would carry it out again: the background, the meter scale and the graph drawn once more).
+    auto& secondPanel = A::mainPanel (*second);
+    auto& secondOptions = *A::browser (*second).menuSection;
+    for (auto* knob : {secondPanel.graphBackKnob.get(),
+                       secondPanel.graphColourKnob.get(),
+                       secondPanel.graphWaveKnob.get(),
+                       secondPanel.graphCurveKnob.get(),
+                       secondOptions.meterScaleKnob.get(),
+                       secondOptions.sliderWeightKnob.get()})
+    {
+        const double angle = knob->knob->angle;
+        knob->knob->setRotationRange (knob->knob->rotationRange);
+        EXPECT_DOUBLE_EQ (knob->knob->angle, angle) << "a knob does not point at its value";
+    }
+    auto handled = std::make_shared<bool> (false);
+    juce::MessageManager::callAsync ([handled] { *handled = true; });
+    ASSERT_TRUE (GuiTest::pumpUntil ([handled] { return *handled; }));
+    for (const bool raised : {secondPanel.graphBackChanged,
+                              secondPanel.graphColourChanged,
+                              secondPanel.graphWaveChanged,
+                              secondPanel.graphCurveChanged,
+                              secondOptions.meterScaleChanged,
+                              secondOptions.sliderWeightChanged})
+        EXPECT_FALSE (raised) << "the opening raised an option change";
+    EXPECT_NEAR (hueOf (A::graph (*second).getHistoryView().getDrawColours()[4]), 0.25f, 5.0e-3f);
 }
 } // namespace EditorOptionsTests

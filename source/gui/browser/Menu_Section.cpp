@@ -157,7 +157,10 @@ Menu_Section::Menu_Section (KQ_Plugin_Template& p)
             inner.centreValue = 1.0;
             inner.setSkewFactorFromMidPoint (1.0);
         }
-        inner.setValue (value, juce::sendNotificationAsync);
+        // The saved value, which the editor is built with, is no change to carry out; one off the
+        // knob's steps or range is snapped, and that is carried out once like the user's change.
+        const bool snapped = juce::NormalisableRange<double> (low, high, interval).snapToLegalValue (value) != value;
+        inner.setValue (value, snapped ? juce::sendNotificationAsync : juce::dontSendNotification);
         inner.setStartAngle (-knobStartAngle);
         inner.setRotationRange (knobRotationRange);
         inner.addListener (this);

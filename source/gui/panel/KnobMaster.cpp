@@ -418,11 +418,15 @@ std::unique_ptr<Knob_KQ_Simple_Single> KnobMaster::makeGraphKnob (double maximum
 {
     auto knob = std::make_unique<Knob_KQ_Simple_Single> (processor, juce::String(), modDragDistance, 0);
     knob->setImage (imageBank[PictureA::optionKnob], 0, 0, 0.5f);
-    knob->knob->setStartAngle (-135.0);
-    knob->knob->setRotationRange (270.0);
     knob->knob->setRange (0.0, maximum, 0.0);
     knob->setMouseUpOption (resetValue);
-    knob->knob->setValue (value, juce::sendNotificationAsync);
+    // The saved value, which the graph already draws with, is no change to carry out; one outside
+    // the range is brought inside it, and that is carried out once like the user's change. The
+    // angle follows the value when the rotation is set.
+    const bool clamped = value < 0.0 || value > maximum;
+    knob->knob->setValue (value, clamped ? juce::sendNotificationAsync : juce::dontSendNotification);
+    knob->knob->setStartAngle (-135.0);
+    knob->knob->setRotationRange (270.0);
     knob->knob->addListener (this);
     addAndMakeVisible (*knob);
     knob->setVisible (false);

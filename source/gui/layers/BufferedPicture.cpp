@@ -50,15 +50,33 @@ void BufferedPicture::releaseResources()
     valid = false;
 }
 
+namespace
+{
+// The size in pixels of a component's picture for a window of this pixel scale, and whether the
+// picture lies one to one on the window's pixels.
+struct PixelSize
+{
+    int w, h;
+    bool oneToOne;
+};
+
+PixelSize pixelSizeOf (juce::Rectangle<int> bounds, float scale)
+{
+    const auto scaled = bounds * scale;
+    const int w = std::max (1, scaled.getWidth());
+    const int h = std::max (1, scaled.getHeight());
+    return {w,
+            h,
+            std::abs ((float) w - (float) bounds.getWidth() * scale) < 0.001f &&
+                std::abs ((float) h - (float) bounds.getHeight() * scale) < 0.001f};
+}
+} // namespace
+
 void BufferedPicture::paint (juce::Graphics& g)
 {
     const float scale = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto bounds = owner.getLocalBounds();
-    const auto scaled = bounds * scale;
-    const int w = std::max (1, scaled.getWidth());
-    const int h = std::max (1, scaled.getHeight());
-    const bool oneToOne = std::abs ((float) w - (float) bounds.getWidth() * scale) < 0.001f &&
-                          std::abs ((float) h - (float) bounds.getHeight() * scale) < 0.001f;
+    const auto [w, h, oneToOne] = pixelSizeOf (bounds, scale);
 
     if (!oneToOne && whenScaled == WhenScaled::paintDirect)
     {
@@ -310,17 +328,12 @@ void BufferedPicture::drawAhead (juce::Component& component, float pixelScale)
 {
     // Only a picture that maps one to one onto the window's pixels is kept in pieces (see paint).
     const auto* plain = plainPictureOf (component);
-    const auto bounds = component.getLocalBounds();
-    const auto scaled = bounds * pixelScale;
-    const bool oneToOne = std::abs ((float) scaled.getWidth() - (float) bounds.getWidth() * pixelScale) < 0.001f &&
-                          std::abs ((float) scaled.getHeight() - (float) bounds.getHeight() * pixelScale) < 0.001f;
-    if (plain == nullptr || !plain->getImage().isValid() || !oneToOne ||
-        (long long) scaled.getWidth() * scaled.getHeight() < smallestPictureDrawnAhead)
+    const auto [w, h, oneToOne] = pixelSizeOf (component.getLocalBounds(), pixelScale);
+    if (plain == nullptr || !plain->getImage().isValid() || !oneToOne || (long long) w * h < smallestPictureDrawnAhead)
         return;
     try
     {
-        component.getProperties().set (Ahead::property,
-                                       new Ahead (*plain, scaled.getWidth(), scaled.getHeight(), pixelScale));
+        component.getProperties().set (Ahead::property, new Ahead (*plain, w, h, pixelScale));
     }
     catch (const std::system_error&)
     {
